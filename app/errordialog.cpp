@@ -1,0 +1,37 @@
+#include "app/errordialog.h"
+
+#include "platform/taskdialog.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+namespace {
+QWidget* ReportOwner()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(widget))
+            return widget;
+    }
+    return QApplication::activeWindow();
+}
+}
+
+void ShowErrorDialog(const ErrorReport& report)
+{
+    CTaskDialog::Config config;
+    config.windowTitle = report.title;
+    config.mainInstruction = report.mainInstruction;
+    config.content = report.content;
+    config.expandedInformation = report.details;
+    config.collapsedControlText = report.collapsedLabel;
+    config.expandedControlText = report.expandedLabel;
+    config.icon = CTaskDialog::Icon::Error;
+    CTaskDialog dialog(config, ReportOwner());
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.exec();
+}
+
+void InstallErrorDialog()
+{
+    SetErrorPresenter(ShowErrorDialog);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/reporterror.h"
+
+class QWidget;
+
+// Shows a report as the task dialog, modal to the main window (or the active window).
+void ShowErrorDialog(const ErrorReport& report);
+// Makes ReportError show the dialog.
+void InstallErrorDialog();

@@ -1,0 +1,64 @@
+#include "app/reporterror.h"
+
+#include "platform/lasterror.h"
+#include "res/stringtable.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <mutex>
+#include <cstdio>
+
+namespace {
+std::mutex g_presenterMutex;
+ErrorPresenter g_presenter;
+
+// Without a window system the report goes to standard error, in the same form.
+void PrintReport(const ErrorReport& report)
+{
+    QString text = report.title + QLatin1String(": ") + report.mainInstruction + QLatin1Char('\n');
+    if (!report.content.isEmpty())
+        text += report.content.trimmed() + QLatin1Char('\n');
+    text += report.details + QLatin1Char('\n');
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+}
+
+ErrorPresenter CurrentPresenter()
+{
+    std::lock_guard lock(g_presenterMutex);
+    return g_presenter ? g_presenter : ErrorPresenter(PrintReport);
+}
+}
+
+ErrorReport BuildErrorReport(uint32_t code, const QString& operation)
+{
+    ErrorReport report;
+    report.code = code;
+    report.operation = operation;
+    report.title = LoadResourceString(IDS_APP_TITLE);
+    report.mainInstruction = QStringLiteral("Error Code ") + QString::number(code, 16).toUpper();
+    report.content = PlatformErrorText(code);
+    report.details = QStringLiteral("Function '%1( )' failed.").arg(operation);
+    report.collapsedLabel = LoadResourceString(IDS_EXPAND_LABEL);
+    report.expandedLabel = LoadResourceString(IDS_COLLAPSE_LABEL);
+    return report;
+}
+
+ErrorPresenter SetErrorPresenter(ErrorPresenter presenter)
+{
+    std::lock_guard lock(g_presenterMutex);
+    std::swap(g_presenter, presenter);
+    return presenter;
+}
+
+void ReportError(uint32_t code, const QString& operation)
+{
+    // The text is read here: the stored last error belongs to the calling thread.
+    const ErrorReport report = BuildErrorReport(code, operation);
+    const ErrorPresenter present = CurrentPresenter();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        present(report);
+        return;
+    }
+    QMetaObject::invokeMethod(app, [&] { present(report); }, Qt::BlockingQueuedConnection);
+}

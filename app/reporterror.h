@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// What one failure report shows.
+struct ErrorReport {
+    uint32_t code = 0;
+    QString operation;
+    QString title;            // the application title
+    QString mainInstruction;  // "Error Code %X"
+    QString content;          // the platform's text for the code
+    QString details;          // "Function '%s( )' failed.", folded away at first
+    QString collapsedLabel;   // expander text while folded
+    QString expandedLabel;    // expander text while unfolded
+};
+
+ErrorReport BuildErrorReport(uint32_t code, const QString& operation);
+
+// Shows a report and returns when the user has closed it. Always called on the GUI thread when
+// there is an application object.
+using ErrorPresenter = std::function<void(const ErrorReport&)>;
+// Installs a presenter (the dialog, or a recorder in tests); returns the previous one.
+ErrorPresenter SetErrorPresenter(ErrorPresenter presenter);
+
+// Reports a failed operation with its error code. From any thread: off the GUI thread the report
+// is handed to the GUI thread and the caller waits until it is closed.
+void ReportError(uint32_t code, const QString& operation);

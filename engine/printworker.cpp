@@ -1,0 +1,197 @@
+#include "engine/printworker.h"
+
+#include "app/reporterror.h"
+#include "engine/esctokens.h"
+#include "engine/joblog.h"
+#include "platform/lasterror.h"
+#include "platform/spooler.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory_resource>
+#include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kChunkSize = 1024;
+std::atomic<int> g_liveWorkers{0};
+
+// Opens the job's file for reading; -1 with the last error set (in its HRESULT form) on failure.
+int OpenJobFile(const QString& file)
+{
+    const int fd = open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    int err = fd < 0 ? errno : 0;
+    struct stat st{};
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        err = EISDIR;
+    }
+    if (err) {
+        const uint32_t code = HResultFromErrno(err);
+        SetLastPlatformError(code, PlatformErrorText(uint32_t(err)));
+        return -1;
+    }
+    return fd;
+}
+
+void ShowBalloon(PRINT_JOB_INFO* info)
+{
+    NOTIFYICONDATA& nid = info->nid;
+    nid.cbSize = 976;
+    nid.uFlags = NIF_INFO | NIF_REALTIME | NIF_SHOWTIP;
+    nid.dwInfoFlags = NIIF_INFO;
+    nid.szInfo = BalloonText(info->strFile);
+    Shell_NotifyIcon(NIM_MODIFY, nid);
+}
+
+}
+
+QString BalloonText(const QString& file)
+{
+    QString name = QFileInfo(file).fileName();
+    constexpr qsizetype kFit = 254;
+    if (name.size() > kFit)
+        name = name.left(kFit - 3) + QStringLiteral("...");
+    return name.left(127);
+}
+
+unsigned PrintThreadProc(PRINT_JOB_INFO* info)
+{
+    g_bPrinting = 1;
+    JobNotifyReceiver* const receiver = info->hWndNotify;
+
+    // The job's private storage: the transfer buffer, with no lock of the shared allocator.
+    std::optional<std::pmr::unsynchronized_pool_resource> arena;
+    std::optional<std::pmr::vector<char>> buffer;
+    try {
+        arena.emplace();
+        buffer.emplace(kChunkSize, &*arena);
+    } catch (const std::bad_alloc&) {
+        ReportError(SetLastErrorFromErrno(ENOMEM), QStringLiteral("::HeapCreate"));
+        SendJobNotify(receiver, JOB_FINISHED, -1);
+        return 0;
+    }
+
+    const std::shared_ptr<Spooler> spooler = DefaultSpoolerPtr();
+
+    // Opening.
+    Spooler::Printer* printer = spooler->OpenPrinter(info->strPrinter);
+    if (!printer) {
+        ReportError(GetLastPlatformError(), QStringLiteral("::OpenPrinter"));
+        SendJobNotify(receiver, JOB_FINISHED, -1);
+        return 0;
+    }
+    if (!spooler->StartDocPrinter(printer, info->strFile, QStringLiteral("RAW"))) {
+        const uint32_t code = GetLastPlatformError();
+        const QString text = PlatformErrorText(code);
+        spooler->ClosePrinter(printer);
+        SetLastPlatformError(code, text);
+        ReportError(code, QStringLiteral("::StartDocPrinter"));
+        SendJobNotify(receiver, JOB_FINISHED, -1);
+        return 0;
+    }
+    // A document that will not be ended is cancelled by closing the printer without ending it.
+    auto failBeforeTransfer = [&](const QString& operation) {
+        const uint32_t code = GetLastPlatformError();
+        const QString text = PlatformErrorText(code);
+        spooler->ClosePrinter(printer);
+        SetLastPlatformError(code, text);
+        ReportError(code, operation);
+        SendJobNotify(receiver, JOB_FINISHED, -1);
+        return 0u;
+    };
+    const bool escWritten = WriteEscCommands(info->strEscCommands, [&](uint8_t byte) {
+        uint32_t written = 0;
+        return spooler->WritePrinter(printer, &byte, 1, &written);
+    });
+    if (!escWritten)
+        return failBeforeTransfer(QStringLiteral("::WritePrinter"));
+    const int fd = OpenJobFile(info->strFile);
+    if (fd < 0)
+        return failBeforeTransfer(QStringLiteral("CAtlFile::CreateFile"));
+    if (info->bBalloon)
+        ShowBalloon(info);
+
+    // Transferring: the continue token lets each wait return at once, yet a stop comes first.
+    uint64_t total = 0;
+    uint32_t result = 0;
+    AutoResetEvent* const pair[2] = {g_hStopEvent, g_hContinueEvent};
+    g_hContinueEvent->Set();
+    for (;;) {
+        const int signalled = WaitForAny(pair);
+        if (signalled == 0) {
+            result = E_FAIL_CODE;
+            break;
+        }
+        if (signalled != 1) {
+            ReportError(GetLastPlatformError(), QStringLiteral("::WaitForMultipleObjects"));
+            result = E_FAIL_CODE;
+            break;
+        }
+        ssize_t n;
+        do
+            n = read(fd, buffer->data(), kChunkSize);
+        while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            const int err = errno;
+            result = HResultFromErrno(err);
+            n = 0;
+            ReportError(SetLastErrorFromErrno(err), QStringLiteral("::ReadFile"));
+        }
+        spooler->StartPagePrinter(printer);
+        uint32_t written = 0;
+        if (!spooler->WritePrinter(printer, buffer->data(), uint32_t(n), &written)) {
+            ReportError(GetLastPlatformError(), QStringLiteral("::WritePrinter"));
+            n = 0;
+            result = E_FAIL_CODE;
+        }
+        total += written;
+        SendJobNotify(receiver, JOB_PROGRESS, int64_t(total));
+        spooler->EndPagePrinter(printer);
+        g_hContinueEvent->Set();
+        if (result != 0 || n == 0)
+            break;
+    }
+
+    // Closing: the document is ended with whatever was sent.
+    close(fd);
+    if (!spooler->EndDocPrinter(printer)) {
+        // The spooler refused the finished document: the job did not reach the printer.
+        ReportError(GetLastPlatformError(), QStringLiteral("::EndDocPrinter"));
+        if (result == 0)
+            result = E_FAIL_CODE;
+    }
+    spooler->ClosePrinter(printer);
+
+    if (info->bWriteLog && result == 0)
+        AppendLogLine(info->strLogFile, total, info->strFile);
+    if (info->bBalloon) {
+        info->nid.szInfo.clear();
+        Shell_NotifyIcon(NIM_MODIFY, info->nid);
+    }
+    SendJobNotify(receiver, JOB_FINISHED, 0);
+    return 0;
+}
+
+void StartPrintThread(PRINT_JOB_INFO* info)
+{
+    ++g_liveWorkers;
+    std::thread([info] {
+        // Asked for; an unprivileged user is refused, which is not worth a report.
+        setpriority(PRIO_PROCESS, id_t(gettid()), -5);
+        PrintThreadProc(info);
+        --g_liveWorkers;
+    }).detach();
+}
+
+int LiveWorkerCount()
+{
+    return g_liveWorkers;
+}

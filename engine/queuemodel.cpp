@@ -1,0 +1,87 @@
+#include "engine/queuemodel.h"
+
+#include <algorithm>
+
+int QueueModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int QueueModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant QueueModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
+        return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
+        return {};
+    const QueueRow& row = m_rows[size_t(index.row())];
+    switch (index.column()) {
+    case FileColumn:
+        return row.file;
+    case PrinterColumn:
+        return row.printer;
+    default:
+        return row.escCommands;
+    }
+}
+
+QVariant QueueModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case FileColumn:
+        return QStringLiteral("Print Queue (%1 Items)").arg(rowCount());
+    case PrinterColumn:
+        return QStringLiteral("Printer Name");
+    case EscColumn:
+        return QStringLiteral("ESC/P Commands");
+    default:
+        return {};
+    }
+}
+
+bool QueueModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount())
+        return false;
+    beginRemoveRows({}, row, row + count - 1);
+    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
+    endRemoveRows();
+    emit headerDataChanged(Qt::Horizontal, FileColumn, FileColumn);
+    return true;
+}
+
+uint64_t QueueModel::AppendJobRow(const QString& file, const QString& printer, const QString& escCommands)
+{
+    const int row = rowCount();
+    beginInsertRows({}, row, row);
+    m_rows.push_back({m_nextId, file, printer, escCommands});
+    endInsertRows();
+    emit headerDataChanged(Qt::Horizontal, FileColumn, FileColumn);
+    return m_nextId++;
+}
+
+std::optional<int> QueueModel::RowOf(uint64_t id) const
+{
+    // Identities grow with the row order, so the rows are sorted by them.
+    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), id,
+                                     [](const QueueRow& row, uint64_t key) { return row.id < key; });
+    if (it == m_rows.end() || it->id != id)
+        return std::nullopt;
+    return int(it - m_rows.begin());
+}
+
+void QueueModel::RemoveAll()
+{
+    if (m_rows.empty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+    emit headerDataChanged(Qt::Horizontal, FileColumn, FileColumn);
+}

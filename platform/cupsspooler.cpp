@@ -1,0 +1,212 @@
+#include "platform/cupsspooler.h"
+
+#include "platform/lasterror.h"
+
+#include <cups/cups.h>
+#include <cerrno>
+
+namespace {
+class CupsPrinter : public Spooler::Printer {
+public:
+    http_t* http = nullptr;
+    QByteArray name;
+    int jobId = 0;
+    bool documentOpen = false;
+};
+
+CupsPrinter* Cast(Spooler::Printer* printer)
+{
+    return static_cast<CupsPrinter*>(printer);
+}
+
+// Records CUPS's last error for this thread, falling back to the given status when CUPS has none.
+void SetLastCupsError(ipp_status_t fallback = IPP_STATUS_ERROR_INTERNAL)
+{
+    ipp_status_t status = cupsLastError();
+    if (status < IPP_STATUS_REDIRECTION_OTHER_SITE)
+        status = fallback;
+    const char* text = cupsLastErrorString();
+    SetLastPlatformError(uint32_t(status), text && *text ? QString::fromUtf8(text)
+                                                         : QString::fromUtf8(ippErrorString(status)));
+}
+
+// Records a failed transfer: the socket's errno when there is one, CUPS's status otherwise.
+void SetLastTransferError(http_t* http)
+{
+    if (const int err = httpError(http))
+        SetLastErrorFromErrno(err);
+    else
+        SetLastCupsError(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
+}
+
+int GiveUp(http_t*, void*)
+{
+    return 0;
+}
+
+http_t* Connect(int timeoutMs)
+{
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                timeoutMs, nullptr);
+    if (!http) {
+        SetLastErrorFromErrno(errno ? errno : ECONNREFUSED);
+        return nullptr;
+    }
+    httpSetTimeout(http, timeoutMs / 1000.0, GiveUp, nullptr);
+    return http;
+}
+
+void CancelJob(const QByteArray& name, int jobId, int timeoutMs)
+{
+    // The old connection is in the middle of a request; cancel over a fresh one.
+    if (http_t* http = Connect(timeoutMs)) {
+        cupsCancelJob2(http, name.constData(), jobId, 0);
+        httpClose(http);
+    }
+}
+
+}
+
+CupsSpooler::CupsSpooler(int timeoutMs)
+    : m_timeoutMs(timeoutMs)
+{
+}
+
+Spooler::Printer* CupsSpooler::OpenPrinter(const QString& name)
+{
+    if (name.isEmpty()) {
+        SetLastPlatformError(IPP_STATUS_ERROR_NOT_FOUND,
+                             QStringLiteral("The printer or class does not exist."));
+        return nullptr;
+    }
+    http_t* http = Connect(m_timeoutMs);
+    if (!http)
+        return nullptr;
+    const QByteArray utf8 = name.toUtf8();
+    const int slash = utf8.indexOf('/');
+    const QByteArray queue = slash < 0 ? utf8 : utf8.left(slash);
+    const QByteArray instance = slash < 0 ? QByteArray() : utf8.mid(slash + 1);
+    cups_dest_t* dest = cupsGetNamedDest(http, queue.constData(),
+                                         instance.isEmpty() ? nullptr : instance.constData());
+    if (!dest) {
+        SetLastCupsError(IPP_STATUS_ERROR_NOT_FOUND);
+        httpClose(http);
+        return nullptr;
+    }
+    auto* printer = new CupsPrinter;
+    printer->http = http;
+    printer->name = dest->name;
+    cupsFreeDests(1, dest);
+    return printer;
+}
+
+bool CupsSpooler::StartDocPrinter(Printer* handle, const QString& docName, const QString& dataType)
+{
+    CupsPrinter* printer = Cast(handle);
+    if (!printer || printer->jobId) {
+        SetLastErrorFromErrno(EINVAL);
+        return false;
+    }
+    if (dataType.compare(QLatin1String("RAW"), Qt::CaseInsensitive) != 0) {
+        SetLastErrorFromErrno(EINVAL);
+        return false;
+    }
+    const QByteArray title = docName.toUtf8();
+    printer->jobId = cupsCreateJob(printer->http, printer->name.constData(), title.constData(), 0, nullptr);
+    if (!printer->jobId) {
+        SetLastCupsError();
+        return false;
+    }
+    if (cupsStartDocument(printer->http, printer->name.constData(), printer->jobId, title.constData(),
+                          CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+        SetLastCupsError();
+        CancelJob(printer->name, printer->jobId, m_timeoutMs);
+        printer->jobId = 0;
+        return false;
+    }
+    printer->documentOpen = true;
+    return true;
+}
+
+bool CupsSpooler::StartPagePrinter(Printer* printer)
+{
+    // Pages have no meaning for a raw CUPS document.
+    return printer != nullptr;
+}
+
+bool CupsSpooler::EndPagePrinter(Printer* printer)
+{
+    return printer != nullptr;
+}
+
+bool CupsSpooler::WritePrinter(Printer* handle, const void* data, uint32_t count, uint32_t* written)
+{
+    CupsPrinter* printer = Cast(handle);
+    *written = 0;
+    if (!printer || !printer->documentOpen) {
+        SetLastErrorFromErrno(EINVAL);
+        return false;
+    }
+    if (count == 0)
+        return true;
+    if (cupsWriteRequestData(printer->http, static_cast<const char*>(data), count) != HTTP_STATUS_CONTINUE) {
+        SetLastTransferError(printer->http);
+        return false;
+    }
+    *written = count;
+    return true;
+}
+
+bool CupsSpooler::EndDocPrinter(Printer* handle)
+{
+    CupsPrinter* printer = Cast(handle);
+    if (!printer || !printer->documentOpen) {
+        SetLastErrorFromErrno(EINVAL);
+        return false;
+    }
+    printer->documentOpen = false;
+    const ipp_status_t status = cupsFinishDocument(printer->http, printer->name.constData());
+    printer->jobId = 0;
+    if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
+        SetLastCupsError();
+        return false;
+    }
+    return true;
+}
+
+bool CupsSpooler::ClosePrinter(Printer* handle)
+{
+    CupsPrinter* printer = Cast(handle);
+    if (!printer) {
+        SetLastErrorFromErrno(EINVAL);
+        return false;
+    }
+    httpClose(printer->http);
+    if (printer->documentOpen)
+        CancelJob(printer->name, printer->jobId, m_timeoutMs);
+    delete printer;
+    return true;
+}
+
+bool CupsSpooler::EnumPrinters(QStringList* names)
+{
+    names->clear();
+    http_t* http = Connect(m_timeoutMs);
+    if (!http)
+        return false;
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(http, &dests);
+    const bool failed = count == 0 && cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE
+                        && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND;
+    if (failed)
+        SetLastCupsError();
+    for (int i = 0; i < count; ++i) {
+        QString name = QString::fromUtf8(dests[i].name);
+        if (dests[i].instance)
+            name += QLatin1Char('/') + QString::fromUtf8(dests[i].instance);
+        names->append(name);
+    }
+    cupsFreeDests(count, dests);
+    httpClose(http);
+    return !failed;
+}

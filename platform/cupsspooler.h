@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/spooler.h"
+
+// The spooler on CUPS. Each opened printer has its own connection to the server, so one job's
+// calls and last error belong to the thread that runs it, and no call waits longer than the
+// connection's time-out.
+class CupsSpooler : public Spooler {
+public:
+    explicit CupsSpooler(int timeoutMs = 30000);
+
+    Printer* OpenPrinter(const QString& name) override;
+    bool StartDocPrinter(Printer* printer, const QString& docName, const QString& dataType) override;
+    bool StartPagePrinter(Printer* printer) override;
+    bool WritePrinter(Printer* printer, const void* data, uint32_t count, uint32_t* written) override;
+    bool EndPagePrinter(Printer* printer) override;
+    bool EndDocPrinter(Printer* printer) override;
+    bool ClosePrinter(Printer* printer) override;
+    bool EnumPrinters(QStringList* names) override;
+
+private:
+    int m_timeoutMs;
+};

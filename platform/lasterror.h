@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// The thread's last platform error: system calls leave an errno, CUPS calls their IPP status.
+// The text is kept with the code so that reports show the platform's own words.
+
+constexpr uint32_t E_FAIL_CODE = 0x80004005u;
+constexpr uint32_t E_INVALIDARG_CODE = 0x80070057u;
+
+// The HRESULT form of an errno value.
+constexpr uint32_t HResultFromErrno(int err) { return 0x80070000u | (uint32_t(err) & 0xFFFFu); }
+
+void SetLastPlatformError(uint32_t code, const QString& text = {});
+// Records errno together with its strerror text; returns the code.
+uint32_t SetLastErrorFromErrno(int err);
+uint32_t GetLastPlatformError();
+
+// The platform's text for a code; the thread's stored text when the code is its last error.
+// Empty when the platform has none.
+QString PlatformErrorText(uint32_t code);

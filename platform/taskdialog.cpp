@@ -1,0 +1,98 @@
+#include "platform/taskdialog.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QStyle::StandardPixmap PixmapFor(CTaskDialog::Icon icon)
+{
+    switch (icon) {
+    case CTaskDialog::Icon::Information:
+        return QStyle::SP_MessageBoxInformation;
+    case CTaskDialog::Icon::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    default:
+        return QStyle::SP_MessageBoxCritical;
+    }
+}
+}
+
+CTaskDialog::CTaskDialog(const Config& config, QWidget* parent)
+    : QDialog(parent)
+    , m_config(config)
+{
+    setWindowTitle(config.windowTitle);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto* body = new QVBoxLayout;
+    auto* instruction = new QLabel(config.mainInstruction);
+    instruction->setObjectName(QStringLiteral("mainInstruction"));
+    QFont big = instruction->font();
+    big.setPointSizeF(big.pointSizeF() * 1.35);
+    instruction->setFont(big);
+    instruction->setStyleSheet(QStringLiteral("color: palette(link);"));
+    body->addWidget(instruction);
+
+    auto* content = new QLabel(config.content.trimmed());
+    content->setObjectName(QStringLiteral("content"));
+    content->setWordWrap(true);
+    content->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    content->setVisible(!content->text().isEmpty());
+    body->addWidget(content);
+
+    m_details = new QLabel(config.expandedInformation);
+    m_details->setObjectName(QStringLiteral("details"));
+    m_details->setWordWrap(true);
+    m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_details->hide();
+    body->addWidget(m_details);
+    body->addStretch();
+
+    auto* top = new QHBoxLayout;
+    if (config.icon != Icon::None) {
+        auto* icon = new QLabel;
+        const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        icon->setPixmap(style()->standardIcon(PixmapFor(config.icon), nullptr, this).pixmap(size));
+        icon->setAlignment(Qt::AlignTop);
+        top->addWidget(icon);
+    }
+    top->addLayout(body, 1);
+
+    auto* footer = new QHBoxLayout;
+    m_expander = new QToolButton;
+    m_expander->setObjectName(QStringLiteral("expander"));
+    m_expander->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_expander->setAutoRaise(true);
+    m_expander->setVisible(!config.expandedInformation.isEmpty());
+    connect(m_expander, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded()); });
+    footer->addWidget(m_expander);
+    footer->addStretch();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    footer->addWidget(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(footer);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    setMinimumWidth(360);
+    setExpanded(false);
+}
+
+bool CTaskDialog::isExpanded() const
+{
+    return m_details->isVisibleTo(this);
+}
+
+void CTaskDialog::setExpanded(bool expanded)
+{
+    m_details->setVisible(expanded);
+    m_expander->setArrowType(expanded ? Qt::UpArrow : Qt::DownArrow);
+    m_expander->setText(expanded ? m_config.expandedControlText : m_config.collapsedControlText);
+}

@@ -1,0 +1,64 @@
+#include "tools/jobharness.h"
+
+#include "engine/esctokens.h"
+#include "engine/joblog.h"
+#include "engine/printworker.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+JobHarness::JobHarness(QObject* parent)
+    : JobNotifyReceiver(parent)
+{
+    BuildEscTokenTable();
+    CreateJobEvents();
+}
+
+bool JobHarness::Run(PRINT_JOB_INFO& info, int timeoutMs)
+{
+    m_notifications.clear();
+    m_finished = false;
+    info.hWndNotify = this;
+    g_bPrinting = 1;
+    StartPrintThread(&info);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(timeoutMs);
+    while (!m_finished && timer.isActive())
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    return m_finished;
+}
+
+int64_t JobHarness::FinishedResult() const
+{
+    for (const Notification& n : m_notifications) {
+        if (n.code == JOB_FINISHED)
+            return n.lParam;
+    }
+    return 1;
+}
+
+void JobHarness::OnJobNotify(int code, int64_t lParam)
+{
+    if (onNotify)
+        onNotify(code, lParam);
+    m_notifications.append({code, lParam});
+    if (code == JOB_FINISHED) {
+        g_bPrinting = 0;
+        m_finished = true;
+    }
+}
+
+PRINT_JOB_INFO MakeJob(JobNotifyReceiver* receiver, const QString& file, const QString& printer,
+                       const QString& escCommands)
+{
+    PRINT_JOB_INFO info;
+    info.hWndNotify = receiver;
+    info.strLogFile = GetLogFilePath();
+    info.strFile = file;
+    info.strPrinter = printer;
+    info.strEscCommands = escCommands;
+    return info;
+}

@@ -1,0 +1,47 @@
+// Prints one job given as the program's own command line (/f FILE [/pr PRINTER] [/esc TOKENS])
+// through the print worker, without a window. Exit status 0 when the job went through.
+#include "app/commandline.h"
+#include "engine/queuemodel.h"
+#include "platform/spooler.h"
+#include "tools/jobharness.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    const bool writeLog = args.removeAll(QStringLiteral("--log")) > 0;
+
+    QueueModel queue;
+    CommandLineQueue target;
+    target.appendJobRow = [&](const QString& file, const QString& printer, const QString& esc) {
+        queue.AppendJobRow(file, printer, esc);
+    };
+    target.selectedPrinter = [] {
+        QStringList printers;
+        DefaultSpooler().EnumPrinters(&printers);
+        return printers.value(0);
+    };
+    target.startNextJob = [] {};
+    if (!QueueCommandLine(ParseCommandLineArgs(args), target)) {
+        std::fputs("usage: print-job [--log] /f FILE [/pr PRINTER] [/esc x1bx40...]\n", stderr);
+        return 2;
+    }
+
+    JobHarness harness;
+    const QueueRow& row = queue.Row(0);
+    PRINT_JOB_INFO info = MakeJob(&harness, row.file, row.printer, row.escCommands);
+    info.bWriteLog = writeLog;
+    if (!harness.Run(info))
+        return 1;
+    uint64_t total = 0;
+    for (const auto& n : harness.Notifications()) {
+        if (n.code == JOB_PROGRESS)
+            total = uint64_t(n.lParam);
+    }
+    std::printf("%s -> %s: %llu bytes of the file sent\n", qPrintable(row.file), qPrintable(row.printer),
+                static_cast<unsigned long long>(total));
+    return harness.FinishedResult() == 0 ? 0 : 1;
+}
