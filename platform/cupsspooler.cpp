@@ -4,6 +4,7 @@
 
 #include <cups/cups.h>
 #include <cerrno>
+#include <utility>
 
 namespace {
 class CupsPrinter : public Spooler::Printer {
@@ -12,6 +13,7 @@ public:
     QByteArray name;
     int jobId = 0;
     bool documentOpen = false;
+    uint64_t bytesWritten = 0;
 };
 
 CupsPrinter* Cast(Spooler::Printer* printer)
@@ -153,6 +155,7 @@ bool CupsSpooler::WritePrinter(Printer* handle, const void* data, uint32_t count
         SetLastTransferError(printer->http);
         return false;
     }
+    printer->bytesWritten += count;
     *written = count;
     return true;
 }
@@ -165,10 +168,22 @@ bool CupsSpooler::EndDocPrinter(Printer* handle)
         return false;
     }
     printer->documentOpen = false;
+    const int jobId = std::exchange(printer->jobId, 0);
+    if (printer->bytesWritten == 0) {
+        // CUPS refuses an empty document; zero bytes printed is exactly what was asked for.
+        httpClose(printer->http);
+        printer->http = nullptr;
+        CancelJob(printer->name, jobId, m_timeoutMs);
+        return true;
+    }
     const ipp_status_t status = cupsFinishDocument(printer->http, printer->name.constData());
-    printer->jobId = 0;
     if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
         SetLastCupsError();
+        const uint32_t code = GetLastPlatformError();
+        const QString text = PlatformErrorText(code);
+        // Leave no half-accepted job behind.
+        cupsCancelJob2(printer->http, printer->name.constData(), jobId, 0);
+        SetLastPlatformError(code, text);
         return false;
     }
     return true;

@@ -1,0 +1,92 @@
+#include "app/errordialog.h"
+#include "platform/taskdialog.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+class TestTaskDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void showsEveryElementOfAReport()
+    {
+        const ErrorReport report = BuildErrorReport(0x8007000Du, QStringLiteral("CFile::Open"));
+        CTaskDialog::Config config{report.title, report.mainInstruction, report.content, report.details,
+                                   report.collapsedLabel, report.expandedLabel, CTaskDialog::Icon::Error};
+        CTaskDialog dialog(config);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Vextrane"));
+        QCOMPARE(dialog.findChild<QLabel*>("mainInstruction")->text(), QStringLiteral("Error Code 8007000D"));
+        QCOMPARE(dialog.findChild<QLabel*>("content")->text(), QStringLiteral("Permission denied"));
+        QVERIFY(!dialog.detailsLabel()->isVisible());
+        QCOMPARE(dialog.expanderButton()->text(), QStringLiteral("Click here for more information."));
+        dialog.grab().save(QStringLiteral("taskdialog-collapsed.png"));
+
+        QTest::mouseClick(dialog.expanderButton(), Qt::LeftButton);
+        QVERIFY(dialog.detailsLabel()->isVisible());
+        QCOMPARE(dialog.detailsLabel()->text(), QStringLiteral("Function 'CFile::Open( )' failed."));
+        QCOMPARE(dialog.expanderButton()->text(), QStringLiteral("Click here to hide the extra information."));
+        dialog.grab().save(QStringLiteral("taskdialog-expanded.png"));
+        QTest::mouseClick(dialog.expanderButton(), Qt::LeftButton);
+        QVERIFY(!dialog.detailsLabel()->isVisible());
+
+        const auto buttons = dialog.findChild<QDialogButtonBox*>()->buttons();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(dialog.findChild<QDialogButtonBox*>()->standardButton(buttons[0]), QDialogButtonBox::Ok);
+    }
+
+    void escapeAndOkClose_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("escape") << true;
+        QTest::newRow("ok") << false;
+    }
+
+    void escapeAndOkClose()
+    {
+        QFETCH(bool, escape);
+        CTaskDialog dialog({QStringLiteral("t"), QStringLiteral("i"), {}, {}, {}, {}, CTaskDialog::Icon::Error});
+        QTimer::singleShot(0, &dialog, [&] {
+            if (escape)
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else
+                dialog.findChild<QDialogButtonBox*>()->buttons().first()->click();
+        });
+        dialog.exec();
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(!dialog.expanderButton()->isVisibleTo(&dialog)); // no details, no expander
+    }
+
+    // The installed dialog is what ReportError shows, owned and centred by the main window.
+    void reportErrorShowsTheDialogOverTheMainWindow()
+    {
+        QMainWindow main;
+        main.resize(800, 600);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        InstallErrorDialog();
+        QString seenInstruction;
+        QWidget* seenParent = nullptr;
+        QTimer::singleShot(50, [&] {
+            auto* dialog = qobject_cast<CTaskDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seenInstruction = dialog->findChild<QLabel*>("mainInstruction")->text();
+            seenParent = dialog->parentWidget();
+            dialog->accept();
+        });
+        ReportError(2, QStringLiteral("::OpenPrinter"));
+        SetErrorPresenter({});
+        QCOMPARE(seenInstruction, QStringLiteral("Error Code 2"));
+        QCOMPARE(seenParent, &main);
+    }
+};
+
+QTEST_MAIN(TestTaskDialog)
+#include "tst_taskdialog.moc"

@@ -1,0 +1,171 @@
+#include "engine/printworker.h"
+#include "platform/cupsspooler.h"
+#include "testsupport.h"
+#include "tools/jobharness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cups/cups.h>
+
+namespace {
+const QString kCapture = QStringLiteral("Capture");
+const QString kUnicodePrinter = QString::fromUtf16(u"Этикетки-标签");
+
+// The jobs the spooler still holds for a queue.
+int ActiveJobs(const QString& printer)
+{
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, printer.toUtf8().constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(n, jobs);
+    return n;
+}
+
+// The state of the newest job of a queue.
+ipp_jstate_t LastJobState(const QString& printer)
+{
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, printer.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+    ipp_jstate_t state = IPP_JSTATE_PENDING;
+    int newest = 0;
+    for (int i = 0; i < n; ++i) {
+        if (jobs[i].id > newest) {
+            newest = jobs[i].id;
+            state = jobs[i].state;
+        }
+    }
+    cupsFreeJobs(n, jobs);
+    return state;
+}
+}
+
+class TestCupsPrint : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("CUPS_SERVER"), "run under ctest: the cups fixture starts the sandbox");
+        SetDefaultSpooler(std::make_shared<CupsSpooler>());
+        QStringList printers;
+        QVERIFY(DefaultSpooler().EnumPrinters(&printers));
+        QVERIFY2(printers.contains(kCapture) && printers.contains(kUnicodePrinter), qPrintable(printers.join(',')));
+    }
+
+    void byteExact_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("esc");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("printer");
+        QTest::newRow("empty") << 0 << "" << "empty.prn" << kCapture;
+        QTest::newRow("empty-with-esc") << 0 << "x1bx40" << "empty-esc.prn" << kCapture;
+        QTest::newRow("1023") << 1023 << "" << "a.prn" << kCapture;
+        QTest::newRow("1025-with-esc") << 1025 << "x1bx21x05" << "b.prn" << kCapture;
+        QTest::newRow("3-mib-with-esc") << 3 * 1024 * 1024 + 7 << "x00xffX1B" << "big.prn" << kCapture;
+        QTest::newRow("non-ascii-path-and-printer") << 5000 << "x1b"
+                                                    << QString::fromUtf16(u"Мои метки 标签 ü.prn") << kUnicodePrinter;
+    }
+
+    void byteExact()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, esc);
+        QFETCH(QString, name);
+        QFETCH(QString, printer);
+        ReportRecorder reports;
+        const QByteArray content = PatternBytes(size, uint32_t(size) + 17);
+        QDir().mkpath(m_dir.filePath(QStringLiteral("sub dir")));
+        const QString file = WriteFile(m_dir.filePath(QStringLiteral("sub dir/") + name), content);
+        const QStringList before = CaptureFiles();
+        JobHarness harness;
+        PRINT_JOB_INFO info = MakeJob(&harness, file, printer, esc);
+        info.bWriteLog = 1;
+        QVERIFY(harness.Run(info));
+        QCOMPARE(harness.FinishedResult(), 0);
+        QVERIFY2(reports.Reports().isEmpty(), reports.Reports().isEmpty() ? "" : qPrintable(reports.Reports()[0].mainInstruction + reports.Reports()[0].details + reports.Reports()[0].content));
+
+        QString lower = esc.toLower();
+        QByteArray expected;
+        for (qsizetype i = 0; i + 3 <= lower.size(); i += 3)
+            expected.append(char(lower.mid(i + 1, 2).toInt(nullptr, 16)));
+        expected += content;
+        if (expected.isEmpty()) {
+            // Nothing to print: the spooler gets no document and the printer no connection.
+            QTRY_COMPARE(LastJobState(printer), IPP_JSTATE_CANCELED);
+            QVERIFY(!WaitForNewCapture(before, 1000));
+            return;
+        }
+        const std::optional<QByteArray> captured = WaitForNewCapture(before);
+        QVERIFY2(captured, "nothing reached the capture printer");
+        QCOMPARE(captured->size(), expected.size());
+        QVERIFY(*captured == expected);
+
+        // The log names the file exactly, in UTF-16LE.
+        QFile log(info.strLogFile);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray bytes = log.readAll();
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        QVERIFY2(text.endsWith(QStringLiteral("Bytes: %1\t%2\r\n").arg(size, 10).arg(file)), qPrintable(text));
+        log.remove();
+    }
+
+    void unknownPrinterPrintsNothing()
+    {
+        ReportRecorder reports;
+        const QString file = WriteFile(m_dir.filePath(QStringLiteral("u.prn")), "data");
+        const QStringList before = CaptureFiles();
+        JobHarness harness;
+        PRINT_JOB_INFO info = MakeJob(&harness, file, QStringLiteral("No Such Printer"));
+        QVERIFY(harness.Run(info));
+        QCOMPARE(harness.FinishedResult(), -1);
+        QCOMPARE(reports.Reports().size(), 1);
+        const ErrorReport r = reports.Reports()[0];
+        QCOMPARE(r.operation, QStringLiteral("::OpenPrinter"));
+        QCOMPARE(r.code, uint(IPP_STATUS_ERROR_NOT_FOUND));
+        QCOMPARE(r.mainInstruction, QStringLiteral("Error Code 406"));
+        QVERIFY2(!r.content.isEmpty(), "the spooler's own text is shown");
+        QTest::qWait(500);
+        QCOMPARE(CaptureFiles(), before);
+    }
+
+    void missingFileCancelsTheDocument()
+    {
+        ReportRecorder reports;
+        const QStringList before = CaptureFiles();
+        JobHarness harness;
+        PRINT_JOB_INFO info = MakeJob(&harness, m_dir.filePath(QStringLiteral("gone.prn")), kCapture,
+                                      QStringLiteral("x1bx40"));
+        QVERIFY(harness.Run(info));
+        QCOMPARE(harness.FinishedResult(), -1);
+        QCOMPARE(reports.Reports().size(), 1);
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("CAtlFile::CreateFile"));
+        QCOMPARE(reports.Reports()[0].code, 0x80070002u);
+        QCOMPARE(reports.Reports()[0].content, QStringLiteral("No such file or directory"));
+        QTRY_COMPARE(LastJobState(kCapture), IPP_JSTATE_CANCELED);
+        QTest::qWait(500);
+        QCOMPARE(CaptureFiles(), before);
+    }
+
+    // A printer that nobody answers for: the spooler takes the job and keeps it, retrying; the
+    // program has nothing to report, and the job waits in the spooler's queue for the printer.
+    void unreachablePrinterKeepsTheJobInTheSpooler()
+    {
+        ReportRecorder reports;
+        const QString file = WriteFile(m_dir.filePath(QStringLiteral("r.prn")), "refused");
+        JobHarness harness;
+        PRINT_JOB_INFO info = MakeJob(&harness, file, QStringLiteral("Refuse"));
+        QVERIFY(harness.Run(info));
+        QCOMPARE(harness.FinishedResult(), 0);
+        QVERIFY(reports.Reports().isEmpty());
+        QTRY_VERIFY(ActiveJobs(QStringLiteral("Refuse")) >= 1);
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, "Refuse", -1, 1);
+        QTRY_COMPARE(ActiveJobs(QStringLiteral("Refuse")), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCupsPrint)
+#include "tst_cupsprint.moc"

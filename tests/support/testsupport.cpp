@@ -1,0 +1,73 @@
+#include "testsupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <QTest>
+
+ReportRecorder::ReportRecorder()
+{
+    m_previous = SetErrorPresenter([this](const ErrorReport& report) {
+        QMutexLocker lock(&m_mutex);
+        m_reports.append(report);
+    });
+}
+
+ReportRecorder::~ReportRecorder()
+{
+    SetErrorPresenter(m_previous);
+}
+
+QList<ErrorReport> ReportRecorder::Reports() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_reports;
+}
+
+QString CaptureDir()
+{
+    return qEnvironmentVariable("VEXTRANE_CAPTURE_DIR");
+}
+
+QStringList CaptureFiles()
+{
+    return QDir(CaptureDir()).entryList({QStringLiteral("job-*.prn")}, QDir::Files, QDir::Name);
+}
+
+std::optional<QByteArray> WaitForNewCapture(const QStringList& before, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        for (const QString& name : CaptureFiles()) {
+            if (!before.contains(name)) {
+                QFile file(CaptureDir() + QLatin1Char('/') + name);
+                if (file.open(QIODevice::ReadOnly))
+                    return file.readAll();
+            }
+        }
+        QTest::qWait(20);
+    }
+    return std::nullopt;
+}
+
+QByteArray PatternBytes(qsizetype size, uint32_t seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    uint32_t x = seed * 2654435761u + 1;
+    for (qsizetype i = 0; i < size; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        bytes[i] = char(x);
+    }
+    return bytes;
+}
+
+QString WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/reporterror.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Records error reports in place of the dialog for as long as it lives.
+class ReportRecorder {
+public:
+    ReportRecorder();
+    ~ReportRecorder();
+    QList<ErrorReport> Reports() const;
+
+private:
+    ErrorPresenter m_previous;
+    mutable QMutex m_mutex;
+    QList<ErrorReport> m_reports;
+};
+
+// The sandbox printer's capture folder (from VEXTRANE_CAPTURE_DIR); empty when not set.
+QString CaptureDir();
+// The capture files that exist now.
+QStringList CaptureFiles();
+// Waits for the first capture file that is not in `before` and returns its bytes, or nothing
+// when none appeared in time.
+std::optional<QByteArray> WaitForNewCapture(const QStringList& before, int timeoutMs = 20000);
+// Bytes of a given length that show any shift or change (not a repeating pattern of 1024).
+QByteArray PatternBytes(qsizetype size, uint32_t seed = 1);
+// Writes bytes to a file; returns its path.
+QString WriteFile(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,127 @@
+#include "app/commandline.h"
+
+#include <QTest>
+
+using Switches = QMap<QString, QString>;
+Q_DECLARE_METATYPE(Switches)
+
+namespace {
+Switches Sorted(const SwitchTable& table)
+{
+    Switches sorted;
+    for (auto it = table.begin(); it != table.end(); ++it)
+        sorted.insert(it.key(), it.value());
+    return sorted;
+}
+
+struct Job {
+    QString file, printer, esc;
+};
+}
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void text_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Switches>("switches");
+        const QString prog = QStringLiteral("\"C:\\Program Files\\Vextrane.exe\" ");
+        QTest::newRow("no-switch") << prog << Switches{};
+        QTest::newRow("quoted-path") << prog + "/f \"C:\\Folder Name\\Print Me.prn\" /pr \"Epson DFX-9000\" /esc \"x1bx21x05\""
+                                     << Switches{{"f", "C:\\Folder Name\\Print Me.prn"}, {"pr", "Epson DFX-9000"}, {"esc", "x1bx21x05"}};
+        QTest::newRow("unquoted-path-same") << prog + "/f C:\\Folder Name\\Print Me.prn  "
+                                            << Switches{{"f", "C:\\Folder Name\\Print Me.prn"}};
+        QTest::newRow("f-alone") << prog + "/f" << Switches{{"f", ""}};
+        QTest::newRow("f-blanks") << prog + "/f    " << Switches{{"f", ""}};
+        QTest::newRow("upper-F") << prog + "/F x.prn" << Switches{{"F", "x.prn"}};
+        QTest::newRow("last-wins") << prog + "/f a.prn /f b.prn" << Switches{{"f", "b.prn"}};
+        QTest::newRow("no-space-after-name") << prog + "/fC:\\x.prn" << Switches{{"fC:\\x.prn", ""}};
+        QTest::newRow("space-after-slash") << prog + "/ f x.prn" << Switches{{"f", "x.prn"}};
+        QTest::newRow("slash-in-value") << prog + "/f C:/dir/x.prn" << Switches{{"f", "C:"}, {"dir", ""}, {"x.prn", ""}};
+        QTest::newRow("slash-run") << prog + "//f a.prn///pr P" << Switches{{"f", "a.prn"}, {"pr", "P"}};
+        QTest::newRow("tab-is-not-a-separator") << prog + "/f\tx.prn" << Switches{{"f\tx.prn", ""}};
+        QTest::newRow("value-c-trimmed") << prog + "/f \t x.prn \r\n\v\f" << Switches{{"f", "x.prn"}};
+        QTest::newRow("nbsp-kept") << prog + QString::fromUtf16(u"/f x.prn\u00a0") << Switches{{"f", QString::fromUtf16(u"x.prn\u00a0")}};
+        QTest::newRow("program-path-with-slash") << "/usr/bin/vextrane /f a.prn"
+                                                 << Switches{{"bin", ""}, {"vextrane", ""}, {"f", "a.prn"}};
+        QTest::newRow("blank-segment") << prog + "/   /f a.prn" << Switches{{"f", "a.prn"}};
+    }
+
+    void text()
+    {
+        QFETCH(QString, text);
+        QFETCH(Switches, switches);
+        QCOMPARE(Sorted(ParseCommandLineText(text)), switches);
+    }
+
+    void args_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<Switches>("switches");
+        const QString prog = QStringLiteral("/usr/bin/vextrane");
+        QTest::newRow("issue-example") << QStringList{prog, "/f", "/home/u/My Label.prn", "/pr", "Zebra", "/esc", "x1bx40"}
+                                       << Switches{{"f", "/home/u/My Label.prn"}, {"pr", "Zebra"}, {"esc", "x1bx40"}};
+        QTest::newRow("split-by-shell") << QStringList{prog, "/f", "/home/u/My", "Label.prn"}
+                                        << Switches{{"f", "/home/u/My Label.prn"}};
+        QTest::newRow("upper-F") << QStringList{prog, "/F", "x.prn"} << Switches{{"F", "x.prn"}};
+        QTest::newRow("no-space-after-name") << QStringList{prog, "/fC:\\x.prn"} << Switches{{"fC:\\x.prn", ""}};
+        QTest::newRow("f-alone") << QStringList{prog, "/f"} << Switches{{"f", ""}};
+        QTest::newRow("before-first-switch-dropped") << QStringList{prog, "stray", "/tmp/x", "/f", "a"}
+                                                     << Switches{{"f", "a"}};
+        QTest::newRow("slash-alone") << QStringList{prog, "/", "f", "x.prn"} << Switches{{"f", "x.prn"}};
+        QTest::newRow("last-wins") << QStringList{prog, "/f", "a", "/f", "b"} << Switches{{"f", "b"}};
+        QTest::newRow("quotes-kept") << QStringList{prog, "/f", "/tmp/a\"b.prn"} << Switches{{"f", "/tmp/a\"b.prn"}};
+        QTest::newRow("empty-pr") << QStringList{prog, "/f", "/tmp/a", "/pr"} << Switches{{"f", "/tmp/a"}, {"pr", ""}};
+        // A file directly under "/" reads as a switch: the rule has no way to tell them apart.
+        QTest::newRow("root-file-is-a-switch") << QStringList{prog, "/f", "/a"} << Switches{{"f", ""}, {"a", ""}};
+        QTest::newRow("value-trimmed") << QStringList{prog, "/f", " /a/b ", ""} << Switches{{"f", "/a/b"}};
+        QTest::newRow("nothing") << QStringList{prog} << Switches{};
+    }
+
+    void args()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(Switches, switches);
+        QCOMPARE(Sorted(ParseCommandLineArgs(args)), switches);
+    }
+
+    void queue_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("queued");
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<QString>("esc");
+        const QString prog = QStringLiteral("vextrane");
+        QTest::newRow("pr-absent-uses-selected") << QStringList{prog, "/f", "/tmp/a"} << true << "Selected" << "";
+        QTest::newRow("pr-empty-kept-empty") << QStringList{prog, "/f", "/tmp/a", "/pr"} << true << "" << "";
+        QTest::newRow("all-three") << QStringList{prog, "/esc", "x1b", "/pr", "Zebra", "/f", "/tmp/a"} << true << "Zebra" << "x1b";
+        QTest::newRow("f-empty") << QStringList{prog, "/f", "/pr", "Zebra"} << false << "" << "";
+        QTest::newRow("no-f") << QStringList{prog, "/pr", "Zebra"} << false << "" << "";
+    }
+
+    void queue()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, queued);
+        QFETCH(QString, printer);
+        QFETCH(QString, esc);
+        QList<Job> jobs;
+        int starts = 0;
+        CommandLineQueue target;
+        target.appendJobRow = [&](const QString& f, const QString& p, const QString& e) { jobs.append({f, p, e}); };
+        target.selectedPrinter = [] { return QStringLiteral("Selected"); };
+        target.startNextJob = [&] { ++starts; };
+        QCOMPARE(QueueCommandLine(ParseCommandLineArgs(args), target), queued);
+        QCOMPARE(jobs.size(), queued ? 1 : 0);
+        QCOMPARE(starts, queued ? 1 : 0);
+        if (queued) {
+            QCOMPARE(jobs[0].file, QStringLiteral("/tmp/a"));
+            QCOMPARE(jobs[0].printer, printer);
+            QCOMPARE(jobs[0].esc, esc);
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"

@@ -1,0 +1,224 @@
+#include "engine/printworker.h"
+#include "platform/lasterror.h"
+#include "platform/recordingspooler.h"
+#include "testsupport.h"
+#include "tools/jobharness.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+
+using Notes = QList<JobHarness::Notification>;
+Q_DECLARE_METATYPE(Notes)
+
+namespace {
+QStringList Pages(const QList<int>& sizes)
+{
+    QStringList calls;
+    for (int size : sizes)
+        calls << "StartPagePrinter" << QStringLiteral("WritePrinter %1").arg(size) << "EndPagePrinter";
+    return calls;
+}
+}
+
+class TestPrintWorker : public QObject {
+    Q_OBJECT
+    std::shared_ptr<RecordingSpooler> m_spooler;
+    QTemporaryDir m_dir;
+
+    QString File(const QString& name, qsizetype size)
+    {
+        return WriteFile(m_dir.filePath(name), PatternBytes(size, uint32_t(size)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_spooler = std::make_shared<RecordingSpooler>();
+        SetDefaultSpooler(m_spooler);
+    }
+    void init() { m_spooler->Clear(); }
+
+    void transfer_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("esc");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<Notes>("notes");
+        const QStringList open{"OpenPrinter P", "StartDocPrinter %1 RAW"};
+        const QStringList close{"EndDocPrinter", "ClosePrinter"};
+        QTest::newRow("empty") << 0 << "" << open + Pages({0}) + close
+                               << Notes{{JOB_PROGRESS, 0}, {JOB_FINISHED, 0}};
+        QTest::newRow("1500-with-esc") << 1500 << "x1bX40"
+                                       << open + QStringList{"WritePrinter 1", "WritePrinter 1"} + Pages({1024, 476, 0}) + close
+                                       << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 1500}, {JOB_PROGRESS, 1500}, {JOB_FINISHED, 0}};
+        QTest::newRow("2048") << 2048 << "" << open + Pages({1024, 1024, 0}) + close
+                              << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 2048}, {JOB_PROGRESS, 2048}, {JOB_FINISHED, 0}};
+    }
+
+    void transfer()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, esc);
+        QFETCH(QStringList, calls);
+        ReportRecorder reports;
+        const QString file = File(QStringLiteral("job %1.prn").arg(size), size);
+        JobHarness harness;
+        PRINT_JOB_INFO info = MakeJob(&harness, file, QStringLiteral("P"), esc);
+        info.bWriteLog = 1;
+        QVERIFY(harness.Run(info));
+        calls[1] = calls[1].arg(file);
+        QCOMPARE(m_spooler->Calls(), calls);
+        QTEST(harness.Notifications(), "notes");
+        QByteArray expected = esc.isEmpty() ? QByteArray() : QByteArray::fromHex("1b40");
+        expected += PatternBytes(size, uint32_t(size));
+        QCOMPARE(m_spooler->Bytes(), expected);
+        QVERIFY(reports.Reports().isEmpty());
+        QFile log(info.strLogFile);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf16(reinterpret_cast<const char16_t*>(log.readAll().constData()), log.size() / 2)
+                    .endsWith(QStringLiteral("\t%1\r\n").arg(file)));
+        QVERIFY(QFile::remove(info.strLogFile));
+    }
+
+    void stopBetweenChunks()
+    {
+        const QString file = File(QStringLiteral("stop.prn"), 4096);
+        JobHarness harness;
+        harness.onNotify = [](int code, int64_t) {
+            if (code == JOB_PROGRESS)
+                g_hStopEvent->Set();
+        };
+        PRINT_JOB_INFO info = MakeJob(&harness, file, QStringLiteral("P"));
+        info.bWriteLog = 1;
+        QVERIFY(harness.Run(info));
+        QCOMPARE(m_spooler->Calls(), QStringList({"OpenPrinter P", "StartDocPrinter " + file + " RAW"}) + Pages({1024})
+                                         + QStringList({"EndDocPrinter", "ClosePrinter"}));
+        QCOMPARE(harness.Notifications(), Notes({{JOB_PROGRESS, 1024}, {JOB_FINISHED, 0}}));
+        QCOMPARE(m_spooler->Bytes(), PatternBytes(4096, 4096).left(1024));
+        QVERIFY(!QFile::exists(info.strLogFile));
+    }
+
+    // Each row: which call fails, what the user is told, what the spooler saw, what the view got.
+    void failures_data()
+    {
+        QTest::addColumn<QString>("failCall");
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<uint>("code");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<Notes>("notes");
+        const QString ok = m_dir.filePath(QStringLiteral("ok.prn"));
+        const QString missing = m_dir.filePath(QStringLiteral("missing.prn"));
+        const QStringList opened{"OpenPrinter P", "StartDocPrinter %1 RAW"};
+        QTest::newRow("open-printer") << "OpenPrinter" << 1 << ok << 5u << "::OpenPrinter"
+                                      << QStringList{"OpenPrinter P"} << Notes{{JOB_FINISHED, -1}};
+        QTest::newRow("start-doc") << "StartDocPrinter" << 1 << ok << 5u << "::StartDocPrinter"
+                                   << opened + QStringList{"ClosePrinter"} << Notes{{JOB_FINISHED, -1}};
+        QTest::newRow("esc-write-cancels") << "WritePrinter" << 1 << ok << 32u << "::WritePrinter"
+                                           << opened + QStringList{"WritePrinter 1", "ClosePrinter cancel"}
+                                           << Notes{{JOB_FINISHED, -1}};
+        QTest::newRow("missing-file-cancels") << "" << 0 << missing << 0x80070002u << "CAtlFile::CreateFile"
+                                              << opened + QStringList{"WritePrinter 1", "ClosePrinter cancel"}
+                                              << Notes{{JOB_FINISHED, -1}};
+        QTest::newRow("chunk-write") << "WritePrinter" << 3 << ok << 32u << "::WritePrinter"
+                                     << opened + QStringList{"WritePrinter 1"} + Pages({1024, 1024})
+                                            + QStringList{"EndDocPrinter", "ClosePrinter"}
+                                     << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 1024}, {JOB_FINISHED, 0}};
+        QTest::newRow("chunk-read") << "" << 0 << "/proc/self/mem" << uint(EIO) << "::ReadFile"
+                                    << opened + QStringList{"WritePrinter 1"} + Pages({0})
+                                           + QStringList{"EndDocPrinter", "ClosePrinter"}
+                                    << Notes{{JOB_PROGRESS, 0}, {JOB_FINISHED, 0}};
+        QTest::newRow("end-doc") << "EndDocPrinter" << 1 << ok << 0x0503u << "::EndDocPrinter"
+                                 << opened + QStringList{"WritePrinter 1"} + Pages({1024, 1024, 0})
+                                        + QStringList{"EndDocPrinter", "ClosePrinter"}
+                                 << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 2048}, {JOB_PROGRESS, 2048}, {JOB_FINISHED, 0}};
+    }
+
+    void failures()
+    {
+        QFETCH(QString, failCall);
+        QFETCH(int, failAt);
+        QFETCH(QString, file);
+        QFETCH(QStringList, calls);
+        QFETCH(uint, code);
+        File(QStringLiteral("ok.prn"), 2048);
+        if (!failCall.isEmpty())
+            m_spooler->FailOn(failCall, failAt, code);
+        ReportRecorder reports;
+        JobHarness harness;
+        PRINT_JOB_INFO info = MakeJob(&harness, file, QStringLiteral("P"), QStringLiteral("x1b"));
+        info.bWriteLog = 1;
+        QVERIFY(harness.Run(info));
+        if (calls.size() > 1)
+            calls[1] = calls[1].arg(file);
+        QCOMPARE(m_spooler->Calls(), calls);
+        QTEST(harness.Notifications(), "notes");
+        QCOMPARE(reports.Reports().size(), 1);
+        QCOMPARE(reports.Reports()[0].code, code);
+        QTEST(reports.Reports()[0].operation, "operation");
+        QVERIFY2(!QFile::exists(info.strLogFile), "no log line after a failure");
+    }
+
+    void failedWaitEndsTheDocument()
+    {
+        const QString file = File(QStringLiteral("wait.prn"), 100);
+        ReportRecorder reports;
+        JobHarness harness;
+        AutoResetEvent* stop = g_hStopEvent;
+        g_hStopEvent = nullptr;
+        PRINT_JOB_INFO info = MakeJob(&harness, file, QStringLiteral("P"));
+        const bool finished = harness.Run(info);
+        g_hStopEvent = stop;
+        QVERIFY(finished);
+        QCOMPARE(m_spooler->Calls(), QStringList({"OpenPrinter P", "StartDocPrinter " + file + " RAW", "EndDocPrinter", "ClosePrinter"}));
+        QCOMPARE(harness.Notifications(), Notes({{JOB_FINISHED, 0}}));
+        QCOMPARE(reports.Reports().size(), 1);
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("::WaitForMultipleObjects"));
+    }
+
+    void logFailureStillFinishes()
+    {
+        const QString file = File(QStringLiteral("log.prn"), 10);
+        ReportRecorder reports;
+        JobHarness harness;
+        PRINT_JOB_INFO info = MakeJob(&harness, file, QStringLiteral("P"));
+        info.strLogFile = m_dir.filePath(QStringLiteral("no/such/folder/x.log"));
+        info.bWriteLog = 1;
+        QVERIFY(harness.Run(info));
+        QCOMPARE(harness.Notifications().last(), JobHarness::Notification({JOB_FINISHED, 0}));
+        QCOMPARE(reports.Reports().size(), 1);
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("CFile::Open"));
+        QCOMPARE(reports.Reports()[0].code, uint(ENOENT));
+    }
+
+    void balloonShownAndWithdrawn()
+    {
+        QList<NOTIFYICONDATA> seen;
+        SetNotifyIconHandler([&](uint32_t message, const NOTIFYICONDATA& nid) {
+            if (message == NIM_MODIFY)
+                seen.append(nid);
+            return true;
+        });
+        const QString name = QString(200, QLatin1Char('n')) + QStringLiteral(".prn");
+        const QString file = File(name, 10);
+        JobHarness harness;
+        PRINT_JOB_INFO info = MakeJob(&harness, file, QStringLiteral("P"));
+        info.bBalloon = 1;
+        info.nid.szInfoTitle = QStringLiteral("Vextrane File:");
+        QVERIFY(harness.Run(info));
+        SetNotifyIconHandler({});
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].szInfo, name.left(127));
+        QCOMPARE(seen[0].uFlags, NIF_INFO | NIF_REALTIME | NIF_SHOWTIP);
+        QCOMPARE(seen[0].dwInfoFlags, NIIF_INFO);
+        QCOMPARE(seen[0].szInfoTitle, QStringLiteral("Vextrane File:"));
+        QCOMPARE(seen[1].szInfo, QString());
+        QCOMPARE(BalloonText(QStringLiteral("/a/") + QString(300, QLatin1Char('z'))), QString(127, QLatin1Char('z')));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPrintWorker)
+#include "tst_printworker.moc"

@@ -1,0 +1,48 @@
+#include "engine/queuemodel.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestQueueModel : public QObject {
+    Q_OBJECT
+private slots:
+    void appendKeepsOrderAndColumns()
+    {
+        QueueModel model;
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Print Queue (0 Items)"));
+        QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Printer Name"));
+        QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("ESC/P Commands"));
+        QSignalSpy header(&model, &QAbstractItemModel::headerDataChanged);
+        model.AppendJobRow(QStringLiteral("/a"), QStringLiteral("P1"), QStringLiteral("x1b"));
+        model.AppendJobRow(QStringLiteral("/b"), QStringLiteral("P2"));
+        QCOMPARE(header.size(), 2);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Print Queue (2 Items)"));
+        QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("/a"));
+        QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("x1b"));
+        QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("P2"));
+        QCOMPARE(model.index(1, 2).data().toString(), QString());
+        QVERIFY(!model.index(2, 0).data().isValid());
+    }
+
+    // A finished job finds its own row by identity, wherever the user's deletions moved it.
+    void identitySurvivesDeletions()
+    {
+        QueueModel model;
+        const uint64_t a = model.AppendJobRow(QStringLiteral("/a"), {});
+        const uint64_t b = model.AppendJobRow(QStringLiteral("/b"), {});
+        const uint64_t c = model.AppendJobRow(QStringLiteral("/c"), {});
+        QVERIFY(model.removeRows(0, 1));
+        QCOMPARE(model.RowOf(a), std::nullopt);
+        QCOMPARE(model.RowOf(b), std::optional<int>(0));
+        QCOMPARE(model.RowOf(c), std::optional<int>(1));
+        QVERIFY(!model.removeRows(1, 5));
+        model.RemoveAll();
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Print Queue (0 Items)"));
+        QVERIFY(model.AppendJobRow(QStringLiteral("/d"), {}) > c);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestQueueModel)
+#include "tst_queuemodel.moc"
