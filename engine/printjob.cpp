@@ -1,22 +1,15 @@
 #include "engine/printjob.h"
 
-#include <QThread>
+#include "engine/jobnotify.h"
 
 std::atomic<int> g_bPrinting{0};
 AutoResetEvent* g_hStopEvent = nullptr;
 AutoResetEvent* g_hContinueEvent = nullptr;
 
-void SendJobNotify(JobNotifyReceiver* receiver, int code, int64_t lParam)
+void SendJobNotify(JobNotifyChannel* receiver, int code, int64_t lParam)
 {
-    if (!receiver)
-        return;
-    if (QThread::currentThread() == receiver->thread()) {
-        receiver->OnJobNotify(code, lParam);
-        return;
-    }
-    QMetaObject::invokeMethod(
-        receiver, [receiver, code, lParam] { receiver->OnJobNotify(code, lParam); },
-        Qt::BlockingQueuedConnection);
+    if (receiver)
+        receiver->Send(code, lParam);
 }
 
 void CreateJobEvents()

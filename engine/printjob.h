@@ -3,7 +3,6 @@
 #include "platform/events.h"
 #include "platform/notifyicon.h"
 
-#include <QObject>
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -15,22 +14,14 @@ enum JobNotifyCode : int {
     JOB_SCHEDULED = 2,
 };
 
-// Receives WM_JOB_NOTIFY on the thread it lives on (the GUI thread). Senders on other threads
-// wait until the notification has been handled.
-class JobNotifyReceiver : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    virtual void OnJobNotify(int code, int64_t lParam) = 0;
-};
+class JobNotifyChannel;
 
-// Delivers one notification synchronously: directly on the receiver's thread, otherwise handed
-// to it with the sender blocked until it returns.
-void SendJobNotify(JobNotifyReceiver* receiver, int code, int64_t lParam);
+// Delivers one notification synchronously: it returns when the receiver has handled it.
+void SendJobNotify(JobNotifyChannel* receiver, int code, int64_t lParam);
 
 // The parameter block of one print job.
 struct PRINT_JOB_INFO {
-    JobNotifyReceiver* hWndNotify = nullptr;
+    JobNotifyChannel* hWndNotify = nullptr;
     QString strLogFile;
     QString strFile;
     QString strEscCommands;

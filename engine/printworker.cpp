@@ -8,7 +8,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory_resource>
 #include <optional>
@@ -21,7 +23,46 @@
 namespace {
 
 constexpr uint32_t kChunkSize = 1024;
+constexpr size_t kReadAhead = 64 * 1024;
 std::atomic<int> g_liveWorkers{0};
+
+// Reads the file in large blocks and hands it out in chunks: the chunks are what they would be
+// with one small read each, without a system call per chunk.
+class ChunkReader {
+public:
+    ChunkReader(int fd, char* block, size_t size)
+        : m_fd(fd)
+        , m_block(block)
+        , m_size(size)
+    {
+    }
+
+    // Copies up to `size` bytes into `out`; 0 at end of file, -1 with errno on a failed read.
+    ssize_t Read(char* out, size_t size)
+    {
+        if (m_pos == m_end) {
+            ssize_t n;
+            do
+                n = read(m_fd, m_block, m_size);
+            while (n < 0 && errno == EINTR);
+            if (n <= 0)
+                return n;
+            m_pos = 0;
+            m_end = size_t(n);
+        }
+        const size_t n = std::min(size, m_end - m_pos);
+        std::memcpy(out, m_block + m_pos, n);
+        m_pos += n;
+        return ssize_t(n);
+    }
+
+private:
+    int m_fd;
+    char* m_block;
+    size_t m_size;
+    size_t m_pos = 0;
+    size_t m_end = 0;
+};
 
 // Opens the job's file for reading; -1 with the last error set (in its HRESULT form) on failure.
 int OpenJobFile(const QString& file)
@@ -65,14 +106,15 @@ QString BalloonText(const QString& file)
 unsigned PrintThreadProc(PRINT_JOB_INFO* info)
 {
     g_bPrinting = 1;
-    JobNotifyReceiver* const receiver = info->hWndNotify;
+    JobNotifyChannel* const receiver = info->hWndNotify;
 
-    // The job's private storage: the transfer buffer, with no lock of the shared allocator.
+    // The job's private storage: the transfer buffer and the read-ahead block behind it, so the
+    // transfer takes no lock of the shared allocator.
     std::optional<std::pmr::unsynchronized_pool_resource> arena;
     std::optional<std::pmr::vector<char>> buffer;
     try {
         arena.emplace();
-        buffer.emplace(kChunkSize, &*arena);
+        buffer.emplace(kChunkSize + kReadAhead, &*arena);
     } catch (const std::bad_alloc&) {
         ReportError(SetLastErrorFromErrno(ENOMEM), QStringLiteral("::HeapCreate"));
         SendJobNotify(receiver, JOB_FINISHED, -1);
@@ -123,6 +165,7 @@ unsigned PrintThreadProc(PRINT_JOB_INFO* info)
     uint64_t total = 0;
     uint32_t result = 0;
     AutoResetEvent* const pair[2] = {g_hStopEvent, g_hContinueEvent};
+    ChunkReader reader(fd, buffer->data() + kChunkSize, kReadAhead);
     g_hContinueEvent->Set();
     for (;;) {
         const int signalled = WaitForAny(pair);
@@ -135,10 +178,7 @@ unsigned PrintThreadProc(PRINT_JOB_INFO* info)
             result = E_FAIL_CODE;
             break;
         }
-        ssize_t n;
-        do
-            n = read(fd, buffer->data(), kChunkSize);
-        while (n < 0 && errno == EINTR);
+        ssize_t n = reader.Read(buffer->data(), kChunkSize);
         if (n < 0) {
             const int err = errno;
             result = HResultFromErrno(err);

@@ -14,6 +14,8 @@ public:
     int jobId = 0;
     bool documentOpen = false;
     uint64_t bytesWritten = 0;
+    // Small writes are gathered: CUPS sends each write as its own chunk on the wire.
+    QByteArray pending;
 };
 
 CupsPrinter* Cast(Spooler::Printer* printer)
@@ -39,6 +41,23 @@ void SetLastTransferError(http_t* http)
         SetLastErrorFromErrno(err);
     else
         SetLastCupsError(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
+}
+
+constexpr qsizetype kSendSize = 256 * 1024;
+
+// Hands the gathered bytes to CUPS; false with the last error set when the server refuses them.
+bool Flush(CupsPrinter* printer)
+{
+    if (printer->pending.isEmpty())
+        return true;
+    const http_status_t status = cupsWriteRequestData(printer->http, printer->pending.constData(),
+                                                      size_t(printer->pending.size()));
+    printer->pending.resize(0);
+    if (status != HTTP_STATUS_CONTINUE) {
+        SetLastTransferError(printer->http);
+        return false;
+    }
+    return true;
 }
 
 int GiveUp(http_t*, void*)
@@ -151,10 +170,11 @@ bool CupsSpooler::WritePrinter(Printer* handle, const void* data, uint32_t count
     }
     if (count == 0)
         return true;
-    if (cupsWriteRequestData(printer->http, static_cast<const char*>(data), count) != HTTP_STATUS_CONTINUE) {
-        SetLastTransferError(printer->http);
+    if (printer->pending.capacity() < kSendSize)
+        printer->pending.reserve(kSendSize);
+    printer->pending.append(static_cast<const char*>(data), count);
+    if (printer->pending.size() >= kSendSize && !Flush(printer))
         return false;
-    }
     printer->bytesWritten += count;
     *written = count;
     return true;
@@ -175,6 +195,15 @@ bool CupsSpooler::EndDocPrinter(Printer* handle)
         printer->http = nullptr;
         CancelJob(printer->name, jobId, m_timeoutMs);
         return true;
+    }
+    if (!Flush(printer)) {
+        const uint32_t code = GetLastPlatformError();
+        const QString text = PlatformErrorText(code);
+        httpClose(printer->http);
+        printer->http = nullptr;
+        CancelJob(printer->name, jobId, m_timeoutMs);
+        SetLastPlatformError(code, text);
+        return false;
     }
     const ipp_status_t status = cupsFinishDocument(printer->http, printer->name.constData());
     if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <span>
 
 // An auto-reset event: Set() leaves it signalled until one wait consumes the signal;
@@ -14,11 +15,15 @@ public:
     bool isValid() const { return m_fd >= 0; }
     void Set();
     void Reset();
-    int fd() const { return m_fd; }
 
 private:
     friend int WaitForAny(std::span<AutoResetEvent* const>, int);
     bool TryConsume();
+
+    // The state lives in the atomic; the eventfd only wakes threads that sleep in a wait, so a
+    // signal that meets no sleeper costs no system call.
+    std::atomic<bool> m_signalled{false};
+    std::atomic<int> m_sleepers{0};
     int m_fd = -1;
 };
 

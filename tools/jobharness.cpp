@@ -8,7 +8,7 @@
 #include <QTimer>
 
 JobHarness::JobHarness(QObject* parent)
-    : JobNotifyReceiver(parent)
+    : QObject(parent)
 {
     BuildEscTokenTable();
     CreateJobEvents();
@@ -18,7 +18,8 @@ bool JobHarness::Run(PRINT_JOB_INFO& info, int timeoutMs)
 {
     m_notifications.clear();
     m_finished = false;
-    info.hWndNotify = this;
+    m_progressCount = 0;
+    info.hWndNotify = &m_channel;
     g_bPrinting = 1;
     StartPrintThread(&info);
     QEventLoop loop;
@@ -44,18 +45,19 @@ void JobHarness::OnJobNotify(int code, int64_t lParam)
 {
     if (onNotify)
         onNotify(code, lParam);
-    m_notifications.append({code, lParam});
+    if (code == JOB_PROGRESS)
+        ++m_progressCount;
+    if (code != JOB_PROGRESS || recordProgress)
+        m_notifications.append({code, lParam});
     if (code == JOB_FINISHED) {
         g_bPrinting = 0;
         m_finished = true;
     }
 }
 
-PRINT_JOB_INFO MakeJob(JobNotifyReceiver* receiver, const QString& file, const QString& printer,
-                       const QString& escCommands)
+PRINT_JOB_INFO MakeJob(const QString& file, const QString& printer, const QString& escCommands)
 {
     PRINT_JOB_INFO info;
-    info.hWndNotify = receiver;
     info.strLogFile = GetLogFilePath();
     info.strFile = file;
     info.strPrinter = printer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/jobnotify.h"
 #include "engine/printjob.h"
 
 #include <QList>
@@ -7,7 +8,7 @@
 
 // Runs print jobs through the real worker without a window: the notifications arrive on the
 // calling thread's event loop, synchronously as the worker sends them, and are collected.
-class JobHarness : public JobNotifyReceiver {
+class JobHarness : public QObject, public JobNotifyTarget {
     Q_OBJECT
 public:
     struct Notification {
@@ -18,6 +19,8 @@ public:
 
     explicit JobHarness(QObject* parent = nullptr);
 
+    JobNotifyChannel* Channel() { return &m_channel; }
+
     // Starts the worker on the record and returns when JOB_FINISHED has arrived (or the time-out
     // passed: false). The record must outlive the job.
     bool Run(PRINT_JOB_INFO& info, int timeoutMs = 120000);
@@ -25,16 +28,20 @@ public:
     const QList<Notification>& Notifications() const { return m_notifications; }
     // The lParam of JOB_FINISHED, or 1 while none arrived.
     int64_t FinishedResult() const;
+    // Off: progress notifications are counted, not kept (a long job sends one per 1024 bytes).
+    bool recordProgress = true;
+    int ProgressCount() const { return m_progressCount; }
     // Called on the receiving thread for every notification, before it is recorded.
     std::function<void(int code, int64_t lParam)> onNotify;
 
     void OnJobNotify(int code, int64_t lParam) override;
 
 private:
+    JobNotifyChannel m_channel{this};
     QList<Notification> m_notifications;
     bool m_finished = false;
+    int m_progressCount = 0;
 };
 
 // A job record for a file and a printer, with the log path of the program.
-PRINT_JOB_INFO MakeJob(JobNotifyReceiver* receiver, const QString& file, const QString& printer,
-                       const QString& escCommands = {});
+PRINT_JOB_INFO MakeJob(const QString& file, const QString& printer, const QString& escCommands = {});

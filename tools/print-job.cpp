@@ -32,7 +32,7 @@ int main(int argc, char** argv)
 
     JobHarness harness;
     const QueueRow& row = queue.Row(0);
-    PRINT_JOB_INFO info = MakeJob(&harness, row.file, row.printer, row.escCommands);
+    PRINT_JOB_INFO info = MakeJob(row.file, row.printer, row.escCommands);
     info.bWriteLog = writeLog;
     if (!harness.Run(info))
         return 1;

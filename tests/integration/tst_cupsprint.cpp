@@ -82,7 +82,7 @@ private slots:
         const QString file = WriteFile(m_dir.filePath(QStringLiteral("sub dir/") + name), content);
         const QStringList before = CaptureFiles();
         JobHarness harness;
-        PRINT_JOB_INFO info = MakeJob(&harness, file, printer, esc);
+        PRINT_JOB_INFO info = MakeJob(file, printer, esc);
         info.bWriteLog = 1;
         QVERIFY(harness.Run(info));
         QCOMPARE(harness.FinishedResult(), 0);
@@ -119,7 +119,7 @@ private slots:
         const QString file = WriteFile(m_dir.filePath(QStringLiteral("u.prn")), "data");
         const QStringList before = CaptureFiles();
         JobHarness harness;
-        PRINT_JOB_INFO info = MakeJob(&harness, file, QStringLiteral("No Such Printer"));
+        PRINT_JOB_INFO info = MakeJob(file, QStringLiteral("No Such Printer"));
         QVERIFY(harness.Run(info));
         QCOMPARE(harness.FinishedResult(), -1);
         QCOMPARE(reports.Reports().size(), 1);
@@ -137,7 +137,7 @@ private slots:
         ReportRecorder reports;
         const QStringList before = CaptureFiles();
         JobHarness harness;
-        PRINT_JOB_INFO info = MakeJob(&harness, m_dir.filePath(QStringLiteral("gone.prn")), kCapture,
+        PRINT_JOB_INFO info = MakeJob(m_dir.filePath(QStringLiteral("gone.prn")), kCapture,
                                       QStringLiteral("x1bx40"));
         QVERIFY(harness.Run(info));
         QCOMPARE(harness.FinishedResult(), -1);
@@ -157,7 +157,7 @@ private slots:
         ReportRecorder reports;
         const QString file = WriteFile(m_dir.filePath(QStringLiteral("r.prn")), "refused");
         JobHarness harness;
-        PRINT_JOB_INFO info = MakeJob(&harness, file, QStringLiteral("Refuse"));
+        PRINT_JOB_INFO info = MakeJob(file, QStringLiteral("Refuse"));
         QVERIFY(harness.Run(info));
         QCOMPARE(harness.FinishedResult(), 0);
         QVERIFY(reports.Reports().isEmpty());

@@ -65,7 +65,7 @@ private slots:
         ReportRecorder reports;
         const QString file = File(QStringLiteral("job %1.prn").arg(size), size);
         JobHarness harness;
-        PRINT_JOB_INFO info = MakeJob(&harness, file, QStringLiteral("P"), esc);
+        PRINT_JOB_INFO info = MakeJob(file, QStringLiteral("P"), esc);
         info.bWriteLog = 1;
         QVERIFY(harness.Run(info));
         calls[1] = calls[1].arg(file);
@@ -90,7 +90,7 @@ private slots:
             if (code == JOB_PROGRESS)
                 g_hStopEvent->Set();
         };
-        PRINT_JOB_INFO info = MakeJob(&harness, file, QStringLiteral("P"));
+        PRINT_JOB_INFO info = MakeJob(file, QStringLiteral("P"));
         info.bWriteLog = 1;
         QVERIFY(harness.Run(info));
         QCOMPARE(m_spooler->Calls(), QStringList({"OpenPrinter P", "StartDocPrinter " + file + " RAW"}) + Pages({1024})
@@ -149,7 +149,7 @@ private slots:
             m_spooler->FailOn(failCall, failAt, code);
         ReportRecorder reports;
         JobHarness harness;
-        PRINT_JOB_INFO info = MakeJob(&harness, file, QStringLiteral("P"), QStringLiteral("x1b"));
+        PRINT_JOB_INFO info = MakeJob(file, QStringLiteral("P"), QStringLiteral("x1b"));
         info.bWriteLog = 1;
         QVERIFY(harness.Run(info));
         if (calls.size() > 1)
@@ -169,7 +169,7 @@ private slots:
         JobHarness harness;
         AutoResetEvent* stop = g_hStopEvent;
         g_hStopEvent = nullptr;
-        PRINT_JOB_INFO info = MakeJob(&harness, file, QStringLiteral("P"));
+        PRINT_JOB_INFO info = MakeJob(file, QStringLiteral("P"));
         const bool finished = harness.Run(info);
         g_hStopEvent = stop;
         QVERIFY(finished);
@@ -184,7 +184,7 @@ private slots:
         const QString file = File(QStringLiteral("log.prn"), 10);
         ReportRecorder reports;
         JobHarness harness;
-        PRINT_JOB_INFO info = MakeJob(&harness, file, QStringLiteral("P"));
+        PRINT_JOB_INFO info = MakeJob(file, QStringLiteral("P"));
         info.strLogFile = m_dir.filePath(QStringLiteral("no/such/folder/x.log"));
         info.bWriteLog = 1;
         QVERIFY(harness.Run(info));
@@ -205,7 +205,7 @@ private slots:
         const QString name = QString(200, QLatin1Char('n')) + QStringLiteral(".prn");
         const QString file = File(name, 10);
         JobHarness harness;
-        PRINT_JOB_INFO info = MakeJob(&harness, file, QStringLiteral("P"));
+        PRINT_JOB_INFO info = MakeJob(file, QStringLiteral("P"));
         info.bBalloon = 1;
         info.nid.szInfoTitle = QStringLiteral("Vextrane File:");
         QVERIFY(harness.Run(info));

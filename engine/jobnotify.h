@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+// Handles WM_JOB_NOTIFY on the GUI thread.
+class JobNotifyTarget {
+public:
+    virtual ~JobNotifyTarget() = default;
+    virtual void OnJobNotify(int code, int64_t lParam) = 0;
+};
+
+// Carries notifications from the worker and scheduler threads to a target on the thread the
+// channel lives on. Send() returns only when the target has handled the notification.
+//
+// A job sends one notification per 1024-byte chunk, so the hand-over must cost microseconds, not
+// the tens of microseconds of a queued call that puts both threads to sleep each time. While
+// notifications keep coming, the receiving thread stays in its handler and waits briefly for the
+// next one instead of going back to sleep; it returns to its event loop after a few milliseconds
+// at most, so the user interface stays responsive.
+class JobNotifyChannel : public QObject {
+    Q_OBJECT
+public:
+    explicit JobNotifyChannel(JobNotifyTarget* target, QObject* parent = nullptr);
+    ~JobNotifyChannel() override;
+
+    // From any thread. On the channel's own thread the target is called directly.
+    void Send(int code, int64_t lParam);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    struct Message;
+
+    void Drain();
+    bool HandleQueued();
+
+    JobNotifyTarget* m_target;
+    std::mutex m_mutex;
+    std::deque<Message*> m_queue;
+    std::atomic<bool> m_hasMessages{false};
+    std::atomic<bool> m_draining{false};
+    std::atomic<int> m_generation{0};
+    std::atomic<int> m_sleepers{0};
+};
