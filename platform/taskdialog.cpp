@@ -81,7 +81,7 @@ CTaskDialog::CTaskDialog(const Config& config, QWidget* parent)
     layout->addLayout(top);
     layout->addLayout(footer);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(360);
+    setMinimumWidth(420);
     setExpanded(false);
 }
 
@@ -95,4 +95,7 @@ void CTaskDialog::setExpanded(bool expanded)
     m_details->setVisible(expanded);
     m_expander->setArrowType(expanded ? Qt::UpArrow : Qt::DownArrow);
     m_expander->setText(expanded ? m_config.expandedControlText : m_config.collapsedControlText);
+    // Fit the new label and the details at once, not at the next layout pass.
+    if (layout())
+        layout()->activate();
 }
