@@ -18,7 +18,8 @@ void PrintReport(const ErrorReport& report)
     QString text = report.title + QLatin1String(": ") + report.mainInstruction + QLatin1Char('\n');
     if (!report.content.isEmpty())
         text += report.content.trimmed() + QLatin1Char('\n');
-    text += report.details + QLatin1Char('\n');
+    if (!report.details.isEmpty())
+        text += report.details + QLatin1Char('\n');
     std::fputs(text.toLocal8Bit().constData(), stderr);
 }
 
@@ -50,10 +51,25 @@ ErrorPresenter SetErrorPresenter(ErrorPresenter presenter)
     return presenter;
 }
 
+void ReportCommandFailure(uint32_t hresult)
+{
+    ErrorReport report;
+    report.code = hresult;
+    report.title = LoadResourceString(IDS_APP_TITLE);
+    report.mainInstruction = PlatformErrorText(hresult);
+    if (report.mainInstruction.isEmpty())
+        report.mainInstruction = LoadResourceString(IDS_COMMAND_FAILED);
+    PresentReport(report);
+}
+
 void ReportError(uint32_t code, const QString& operation)
 {
     // The text is read here: the stored last error belongs to the calling thread.
-    const ErrorReport report = BuildErrorReport(code, operation);
+    PresentReport(BuildErrorReport(code, operation));
+}
+
+void PresentReport(const ErrorReport& report)
+{
     const ErrorPresenter present = CurrentPresenter();
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) {

@@ -24,6 +24,14 @@ using ErrorPresenter = std::function<void(const ErrorReport&)>;
 // Installs a presenter (the dialog, or a recorder in tests); returns the previous one.
 ErrorPresenter SetErrorPresenter(ErrorPresenter presenter);
 
+// Shows a report or task dialog and returns when the user has closed it; from any thread, like
+// ReportError.
+void PresentReport(const ErrorReport& report);
+
+// The failure box of a command that failed with an HRESULT: the platform's text for it, or
+// "Command failed." where there is none.
+void ReportCommandFailure(uint32_t hresult);
+
 // Reports a failed operation with its error code. From any thread: off the GUI thread the report
 // is handed to the GUI thread and the caller waits until it is closed.
 void ReportError(uint32_t code, const QString& operation);

@@ -8,8 +8,17 @@
 #include <cstdint>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 #include <vector>
+
+namespace {
+void DrainFd(int fd)
+{
+    uint64_t count;
+    [[maybe_unused]] const ssize_t n = read(fd, &count, sizeof count);
+}
+}
 
 AutoResetEvent::AutoResetEvent()
     : m_fd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
@@ -85,9 +94,8 @@ int WaitForAny(std::span<AutoResetEvent* const> events, int timeoutMs)
         }
         // Drain the wake-ups; the atomics say which signals are really there.
         for (const pollfd& p : fds) {
-            uint64_t count;
             if (p.revents & POLLIN)
-                [[maybe_unused]] ssize_t n = read(p.fd, &count, sizeof count);
+                DrainFd(p.fd);
         }
         if (ready == 0) {
             result = consumeLowest();
@@ -96,5 +104,86 @@ int WaitForAny(std::span<AutoResetEvent* const> events, int timeoutMs)
     }
     for (AutoResetEvent* event : events)
         --event->m_sleepers;
+    return result;
+}
+
+WaitableTimer::~WaitableTimer()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+bool WaitableTimer::Create()
+{
+    m_fd = timerfd_create(CLOCK_REALTIME, TFD_CLOEXEC | TFD_NONBLOCK);
+    if (m_fd < 0) {
+        SetLastErrorFromErrno(errno);
+        return false;
+    }
+    return true;
+}
+
+bool WaitableTimer::SetAbsolute(int64_t unixSeconds)
+{
+    itimerspec spec{};
+    spec.it_value.tv_sec = time_t(unixSeconds);
+    m_fired = false;
+    if (timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr) != 0) {
+        SetLastErrorFromErrno(errno);
+        return false;
+    }
+    return true;
+}
+
+void WaitableTimer::Cancel()
+{
+    itimerspec spec{};
+    timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+    Reset();
+}
+
+void WaitableTimer::Reset()
+{
+    DrainFd(m_fd);
+    m_fired = false;
+}
+
+bool WaitableTimer::IsSignalled() const
+{
+    if (m_fired)
+        return true;
+    // Reading the expiry count clears the kernel's state, so the timer remembers it itself.
+    uint64_t count = 0;
+    if (read(m_fd, &count, sizeof count) == ssize_t(sizeof count) && count > 0)
+        m_fired = true;
+    return m_fired;
+}
+
+int WaitForEventOrTimer(AutoResetEvent& event, WaitableTimer& timer)
+{
+    if (!event.isValid() || timer.fd() < 0) {
+        SetLastErrorFromErrno(EBADF);
+        return WAIT_FAILED_INDEX;
+    }
+    ++event.m_sleepers;
+    int result = WAIT_FAILED_INDEX;
+    for (;;) {
+        if (event.TryConsume()) {
+            result = 0;
+            break;
+        }
+        if (timer.IsSignalled()) {
+            result = 1;
+            break;
+        }
+        pollfd fds[2] = {{event.m_fd, POLLIN, 0}, {timer.fd(), POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 && errno != EINTR) {
+            SetLastErrorFromErrno(errno);
+            break;
+        }
+        if (fds[0].revents & POLLIN)
+            DrainFd(event.m_fd);
+    }
+    --event.m_sleepers;
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <span>
 
 // An auto-reset event: Set() leaves it signalled until one wait consumes the signal;
@@ -18,6 +19,7 @@ public:
 
 private:
     friend int WaitForAny(std::span<AutoResetEvent* const>, int);
+    friend int WaitForEventOrTimer(AutoResetEvent&, class WaitableTimer&);
     bool TryConsume();
 
     // The state lives in the atomic; the eventfd only wakes threads that sleep in a wait, so a
@@ -34,3 +36,29 @@ constexpr int WAIT_TIMEOUT_INDEX = -2;
 // index wins and only that signal is consumed. timeoutMs < 0 waits for ever. On failure returns
 // WAIT_FAILED_INDEX with the thread's last error set.
 int WaitForAny(std::span<AutoResetEvent* const> events, int timeoutMs = -1);
+
+// A manual-reset timer that fires once at an absolute wall-clock time, following changes of the
+// system clock; it stays signalled until Reset() or Cancel().
+class WaitableTimer {
+public:
+    WaitableTimer() = default;
+    ~WaitableTimer();
+    WaitableTimer(const WaitableTimer&) = delete;
+    WaitableTimer& operator=(const WaitableTimer&) = delete;
+
+    // False with the last error set.
+    bool Create();
+    bool SetAbsolute(int64_t unixSeconds);
+    void Cancel();
+    void Reset();
+    bool IsSignalled() const;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd = -1;
+    mutable bool m_fired = false;
+};
+
+// Waits for the event (index 0, consumed) or the timer (index 1, left signalled), the event first
+// when both are; WAIT_FAILED_INDEX with the last error set on failure.
+int WaitForEventOrTimer(AutoResetEvent& event, WaitableTimer& timer);

@@ -1,0 +1,180 @@
+#include "engine/queuerunner.h"
+
+#include "engine/esctokens.h"
+#include "engine/joblog.h"
+#include "engine/printworker.h"
+#include "frame/settingsstore.h"
+#include "res/stringtable.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+CQueueRunner::CQueueRunner(QueueModel* queue, QueueRunnerHost* host, QObject* parent)
+    : QObject(parent)
+    , m_queue(queue)
+    , m_host(host)
+{
+    g_bPrinting = 0;
+}
+
+CQueueRunner::~CQueueRunner() = default;
+
+void CQueueRunner::SetUp()
+{
+    m_bHold = SettingsStore::ReadInt(QString::fromLatin1(Settings::kOptions), QString::fromLatin1(Settings::kPause), 0) != 0;
+    m_job.strLogFile = GetLogFilePath();
+    BuildEscTokenTable();
+    CreateJobEvents();
+}
+
+bool CQueueRunner::CanStart() const
+{
+    return m_queue->rowCount() > 0 && !g_bPrinting;
+}
+
+bool CQueueRunner::CanStop() const
+{
+    return g_bPrinting != 0;
+}
+
+void CQueueRunner::OnStart()
+{
+    m_bPauseAfterJob = m_bHold;
+    m_bHold = false;
+    StartNextJob();
+}
+
+void CQueueRunner::OnStop()
+{
+    if (g_hStopEvent)
+        g_hStopEvent->Set();
+}
+
+void CQueueRunner::OnPause()
+{
+    m_bHold = !m_bHold;
+    m_bPauseAfterJob = m_bHold;
+    SettingsStore::WriteInt(QString::fromLatin1(Settings::kOptions), QString::fromLatin1(Settings::kPause), m_bHold ? 1 : 0);
+}
+
+void CQueueRunner::StartNextJob()
+{
+    if (m_bExiting || g_bPrinting || m_bHold || m_bScheduled || m_queue->rowCount() == 0)
+        return;
+    m_bHold = m_bPauseAfterJob;
+    // The oldest row, whatever the list shows; the job remembers which row it is.
+    const QueueRow& row = m_queue->Row(0);
+    m_jobRowId = row.id;
+    MakeJobRecord(row);
+    m_host->SetInformationText(m_job.strFile);
+    // Set before the worker starts, so a second Start meanwhile cannot start another one.
+    g_bPrinting = 1;
+    // A stop meant for the job that just ended must not cancel this one.
+    g_hStopEvent->Reset();
+    StartPrintThread(&m_job);
+}
+
+void CQueueRunner::MakeJobRecord(const QueueRow& row)
+{
+    m_job.hWndNotify = &m_channel;
+    m_job.strFile = row.file;
+    m_job.strEscCommands = row.escCommands;
+    m_job.strPrinter = row.printer;
+    bool matched = false;
+    for (const QString& item : m_host->PrinterComboItems()) {
+        if (item.compare(m_job.strPrinter, Qt::CaseInsensitive) == 0) {
+            m_host->ShowPrinterInCombo(item);
+            matched = true;
+            break;
+        }
+    }
+    if (!matched)
+        m_job.strPrinter = m_host->SelectedPrinter();
+    m_job.nid = m_host->NotifyIconData();
+    m_job.bBalloon = m_host->BalloonNotifications() ? 1 : 0;
+    m_job.bWriteLog = m_host->WriteLog() ? 1 : 0;
+
+    // A size that cannot be read counts as 0 (the percentage then shows 0), never as the size
+    // of the previous job.
+    m_nFileSize = 0;
+    const int fd = open(QFile::encodeName(m_job.strFile).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st{};
+        if (fstat(fd, &st) == 0)
+            m_nFileSize = uint64_t(st.st_size);
+        close(fd);
+    }
+}
+
+int CQueueRunner::Percent(uint64_t total, uint64_t fileSize)
+{
+    if (fileSize == 0)
+        return 0;
+    return int(double(total) / double(fileSize) * 100.0);
+}
+
+QString CQueueRunner::CompletionText(int percent)
+{
+    return QString::asprintf(LoadResourceString(IDS_COMPLETE_FORMAT).toUtf8().constData(), percent);
+}
+
+void CQueueRunner::OnJobNotify(int code, int64_t lParam)
+{
+    switch (code) {
+    case JOB_PROGRESS: {
+        const int percent = Percent(uint64_t(lParam), m_nFileSize);
+        m_host->SetCompletionText(CompletionText(percent));
+        m_host->SetProgressPos(percent);
+        m_host->SetTaskbarProgress(percent);
+        break;
+    }
+    case JOB_FINISHED: {
+        g_bPrinting = 0;
+        m_host->SetInformationText(QString());
+        m_host->SetCompletionText(CompletionText(0));
+        m_host->SetProgressPos(0);
+        m_host->SetTaskbarProgress(-1);
+        if (m_job.strPrinter != m_host->SelectedPrinter())
+            m_host->ShowPrinterInCombo(m_host->SelectedPrinter());
+        if (lParam != 0)
+            break;
+        // Only the row that printed goes; if the user deleted it meanwhile, nothing does.
+        if (const std::optional<int> row = m_queue->RowOf(m_jobRowId))
+            m_queue->removeRows(*row, 1);
+        if (m_queue->rowCount() > 0)
+            StartNextJob();
+        break;
+    }
+    case JOB_SCHEDULED:
+        // A due time that comes after the user turned the scheduler off starts nothing.
+        if (!m_bScheduled)
+            break;
+        m_bScheduled = false;
+        if (m_queue->rowCount() > 0)
+            StartNextJob();
+        break;
+    default:
+        break;
+    }
+}
+
+void CQueueRunner::StopForExit()
+{
+    m_bExiting = true;
+    if (g_bPrinting && g_hStopEvent)
+        g_hStopEvent->Set();
+    // The worker's last notifications need this thread's event loop.
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!g_bPrinting && LiveWorkerCount() == 0)
+            loop.quit();
+    });
+    poll.start(2);
+    if (g_bPrinting || LiveWorkerCount() > 0)
+        loop.exec();
+}

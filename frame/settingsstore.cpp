@@ -1,0 +1,262 @@
+#include "frame/settingsstore.h"
+
+#include "res/stringtable.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSaveFile>
+#include <QStringList>
+#include <mutex>
+#include <variant>
+
+// The file reads like a registry export:
+//
+//   [Workspace\Options]
+//   "Pause"=dword:00000001
+//   "PrinterName"="Label \"A\""
+//   "InitialFolder"=hex:0a,00,...
+namespace {
+
+using Value = std::variant<int32_t, QString, QByteArray>;
+using Section = QMap<QString, Value>;
+using Sections = QMap<QString, Section>;
+
+std::mutex g_fileMutex;
+
+QString WorkspaceKey()
+{
+    return QStringLiteral("Workspace");
+}
+
+QString SectionKey(const QString& section)
+{
+    return section.isEmpty() ? WorkspaceKey() : WorkspaceKey() + QLatin1Char('\\') + section;
+}
+
+QString Quote(const QString& text)
+{
+    QString out = QStringLiteral("\"");
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '"': out += QLatin1String("\\\""); break;
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        default: out += c;
+        }
+    }
+    return out + QLatin1Char('"');
+}
+
+// Reads a quoted text at `pos`; advances past it. False when it is malformed.
+bool Unquote(const QString& line, qsizetype& pos, QString& out)
+{
+    if (pos >= line.size() || line[pos] != QLatin1Char('"'))
+        return false;
+    out.clear();
+    for (++pos; pos < line.size(); ++pos) {
+        const QChar c = line[pos];
+        if (c == QLatin1Char('"')) {
+            ++pos;
+            return true;
+        }
+        if (c == QLatin1Char('\\')) {
+            if (++pos >= line.size())
+                return false;
+            switch (line[pos].unicode()) {
+            case '"': out += QLatin1Char('"'); break;
+            case '\\': out += QLatin1Char('\\'); break;
+            case 'n': out += QLatin1Char('\n'); break;
+            case 'r': out += QLatin1Char('\r'); break;
+            default: return false;
+            }
+        } else {
+            out += c;
+        }
+    }
+    return false;
+}
+
+std::optional<Sections> Parse(const QByteArray& bytes)
+{
+    Sections sections;
+    Section* current = nullptr;
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() != bytes)
+        return std::nullopt; // not UTF-8
+    for (const QString& raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            current = &sections[line.mid(1, line.size() - 2)];
+            continue;
+        }
+        if (!current)
+            return std::nullopt;
+        qsizetype pos = 0;
+        QString name;
+        if (!Unquote(line, pos, name) || line.mid(pos, 1) != QLatin1String("="))
+            return std::nullopt;
+        const QString data = line.mid(pos + 1);
+        if (data.startsWith(QLatin1String("dword:"))) {
+            bool ok = false;
+            const uint value = data.mid(6).toUInt(&ok, 16);
+            if (!ok || data.size() != 14)
+                return std::nullopt;
+            current->insert(name, int32_t(value));
+        } else if (data.startsWith(QLatin1String("hex:"))) {
+            QByteArray bytesValue;
+            const QString list = data.mid(4);
+            if (!list.isEmpty()) {
+                for (const QString& byte : list.split(QLatin1Char(','))) {
+                    bool ok = false;
+                    const uint b = byte.toUInt(&ok, 16);
+                    if (!ok || byte.size() != 2)
+                        return std::nullopt;
+                    bytesValue.append(char(b));
+                }
+            }
+            current->insert(name, bytesValue);
+        } else {
+            qsizetype p = 0;
+            QString value;
+            if (!Unquote(data, p, value) || p != data.size())
+                return std::nullopt;
+            current->insert(name, value);
+        }
+    }
+    return sections;
+}
+
+QByteArray Serialize(const Sections& sections)
+{
+    QString out = QStringLiteral("; Vextrane settings\n");
+    for (auto s = sections.begin(); s != sections.end(); ++s) {
+        out += QLatin1String("\n[") + s.key() + QLatin1String("]\n");
+        for (auto v = s->begin(); v != s->end(); ++v) {
+            out += Quote(v.key()) + QLatin1Char('=');
+            if (const auto* i = std::get_if<int32_t>(&*v)) {
+                out += QStringLiteral("dword:%1").arg(uint32_t(*i), 8, 16, QLatin1Char('0'));
+            } else if (const auto* t = std::get_if<QString>(&*v)) {
+                out += Quote(*t);
+            } else {
+                const QByteArray& b = std::get<QByteArray>(*v);
+                QStringList hex;
+                for (char c : b)
+                    hex << QStringLiteral("%1").arg(uint8_t(c), 2, 16, QLatin1Char('0'));
+                out += QLatin1String("hex:") + hex.join(QLatin1Char(','));
+            }
+            out += QLatin1Char('\n');
+        }
+    }
+    return out.toUtf8();
+}
+
+// The file's sections; a missing or unreadable file gives none. `corrupt` tells a file that
+// exists but cannot be parsed.
+Sections Load(bool* corrupt = nullptr)
+{
+    if (corrupt)
+        *corrupt = false;
+    QFile file(SettingsStore::FilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    std::optional<Sections> sections = Parse(file.readAll());
+    if (!sections) {
+        if (corrupt)
+            *corrupt = true;
+        return {};
+    }
+    return *sections;
+}
+
+void Store(const QString& section, const QString& name, const Value& value)
+{
+    std::lock_guard lock(g_fileMutex);
+    bool corrupt = false;
+    Sections sections = Load(&corrupt);
+    const QString path = SettingsStore::FilePath();
+    if (corrupt) {
+        // Never lose what the user had: the unreadable file stays beside the new one.
+        const QString aside = path + QStringLiteral(".corrupt-")
+                              + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+        QFile::rename(path, aside);
+    }
+    sections[SectionKey(section)].insert(name, value);
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(Serialize(sections));
+    file.commit();
+}
+
+template<typename T>
+std::optional<T> Fetch(const QString& section, const QString& name, bool* sectionExists = nullptr)
+{
+    std::lock_guard lock(g_fileMutex);
+    const Sections sections = Load();
+    const auto s = sections.constFind(SectionKey(section));
+    if (sectionExists)
+        *sectionExists = s != sections.constEnd();
+    if (s == sections.constEnd())
+        return std::nullopt;
+    const auto v = s->constFind(name);
+    if (v == s->constEnd())
+        return std::nullopt;
+    if (const T* value = std::get_if<T>(&*v))
+        return *value;
+    return std::nullopt;
+}
+
+}
+
+QString SettingsStore::FilePath()
+{
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    return config + QLatin1Char('/') + LoadResourceString(IDS_REGISTRY_KEY) + QLatin1Char('/')
+           + LoadResourceString(IDS_APP_TITLE) + QStringLiteral(".conf");
+}
+
+int32_t SettingsStore::ReadInt(const QString& section, const QString& name, int32_t defaultValue)
+{
+    return Fetch<int32_t>(section, name).value_or(defaultValue);
+}
+
+void SettingsStore::WriteInt(const QString& section, const QString& name, int32_t value)
+{
+    Store(section, name, value);
+}
+
+QString SettingsStore::ReadString(const QString& section, const QString& name, const QString& defaultValue)
+{
+    bool sectionExists = false;
+    const std::optional<QString> value = Fetch<QString>(section, name, &sectionExists);
+    if (!sectionExists)
+        return defaultValue;
+    return value.value_or(QString());
+}
+
+void SettingsStore::WriteString(const QString& section, const QString& name, const QString& value)
+{
+    Store(section, name, value);
+}
+
+std::optional<QByteArray> SettingsStore::ReadBinary(const QString& section, const QString& name)
+{
+    std::optional<QByteArray> value = Fetch<QByteArray>(section, name);
+    if (value && value->isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+void SettingsStore::WriteBinary(const QString& section, const QString& name, const QByteArray& bytes)
+{
+    Store(section, name, bytes);
+}

@@ -1,0 +1,217 @@
+#include "scheduler/scheduler.h"
+
+#include "app/reporterror.h"
+#include "engine/jobnotify.h"
+#include "engine/printjob.h"
+#include "engine/queuerunner.h"
+#include "platform/lasterror.h"
+#include "res/stringtable.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <climits>
+
+std::atomic<int> g_bSchedulerRunning{0};
+AutoResetEvent* g_hSchedulerStopEvent = nullptr;
+
+namespace {
+constexpr int64_t kUnixEpochInFileTime = 11644473600LL;
+constexpr int64_t kFileTimeUnitsPerSecond = 10000000LL;
+
+// Runs an event loop until the condition holds: the threads waited for may need this thread to
+// handle their notifications first.
+void ProcessEventsUntil(const std::function<bool()>& done)
+{
+    if (done())
+        return;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(2);
+    loop.exec();
+}
+
+void ShowNotLaterDialog()
+{
+    ErrorReport dialog;
+    dialog.title = LoadResourceString(IDS_APP_TITLE);
+    dialog.mainInstruction = LoadResourceString(IDS_SCHEDULER_ERROR);
+    dialog.content = LoadResourceString(IDS_TIME_INVALID);
+    dialog.details = LoadResourceString(IDS_TIME_MUST_BE_LATER);
+    dialog.collapsedLabel = LoadResourceString(IDS_EXPAND_LABEL);
+    dialog.expandedLabel = LoadResourceString(IDS_COLLAPSE_LABEL);
+    PresentReport(dialog);
+}
+}
+
+int64_t FileTimeFromUnix(std::time_t seconds)
+{
+    return (int64_t(seconds) + kUnixEpochInFileTime) * kFileTimeUnitsPerSecond;
+}
+
+std::time_t UnixFromFileTime(int64_t fileTime)
+{
+    return std::time_t(fileTime / kFileTimeUnitsPerSecond - kUnixEpochInFileTime);
+}
+
+unsigned SchedulerThreadProc(SCHEDULE_INFO* info)
+{
+    g_bSchedulerRunning = 1;
+    WaitableTimer timer;
+    if (!timer.Create()) {
+        ReportError(GetLastPlatformError(), QStringLiteral("::CreateWaitableTimer"));
+        g_bSchedulerRunning = 0;
+        return 0;
+    }
+    if (!timer.SetAbsolute(UnixFromFileTime(info->liDueTime))) {
+        ReportError(GetLastPlatformError(), QStringLiteral("::SetWaitableTimer"));
+        g_bSchedulerRunning = 0;
+        return 0;
+    }
+    switch (WaitForEventOrTimer(*g_hSchedulerStopEvent, timer)) {
+    case 0:
+        timer.Cancel();
+        break;
+    case 1:
+        SendJobNotify(info->hWndNotify, JOB_SCHEDULED, 0);
+        break;
+    case WAIT_FAILED_INDEX:
+        ReportError(GetLastPlatformError(), QStringLiteral("::WaitForMultipleObjects"));
+        break;
+    default:
+        break;
+    }
+    g_hSchedulerStopEvent->Reset();
+    timer.Reset();
+    g_bSchedulerRunning = 0;
+    return 0;
+}
+
+int ReadEditInt(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') || (text[i] >= QLatin1Char('\t') && text[i] <= QLatin1Char('\r'))))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        negative = text[i++] == QLatin1Char('-');
+    long long value = 0;
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+        value = value * 10 + (text[i].unicode() - '0');
+        if (value > INT_MAX)
+            value = INT_MAX + 1LL; // stays out of every range; no overflow
+    }
+    value = negative ? -value : value;
+    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+QString FormatEditValue(const QString& text)
+{
+    return QString::asprintf("%02d", ReadEditInt(text));
+}
+
+CScheduler::CScheduler(CQueueRunner* runner, QObject* parent)
+    : QObject(parent)
+    , m_runner(runner)
+    , m_clock([] { return std::time(nullptr); })
+{
+    g_bSchedulerRunning = 0;
+    if (!g_hSchedulerStopEvent)
+        g_hSchedulerStopEvent = new AutoResetEvent;
+}
+
+CScheduler::~CScheduler()
+{
+    StopThreadAndWait();
+}
+
+CScheduler::Outcome CScheduler::OnToggle(const QString& hoursText, const QString& minutesText)
+{
+    const bool scheduled = !m_runner->IsScheduled();
+    m_runner->SetScheduled(scheduled);
+    if (!scheduled) {
+        // Also at once, not only at the next refresh: the timer must not fire after "off".
+        if (g_bSchedulerRunning)
+            g_hSchedulerStopEvent->Set();
+        return Outcome::Disarmed;
+    }
+    const int minutes = ReadEditInt(minutesText);
+    const int hours = ReadEditInt(hoursText);
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59) {
+        m_runner->SetScheduled(false);
+        ReportCommandFailure(E_FAIL_CODE);
+        return Outcome::OutOfRange;
+    }
+    const std::time_t now = m_clock();
+    std::tm local{};
+    localtime_r(&now, &local);
+    local.tm_hour = hours;
+    local.tm_min = minutes;
+    local.tm_sec = 0;
+    local.tm_isdst = -1;
+    // The true instant of that local time, daylight saving included.
+    const std::time_t target = std::mktime(&local);
+    if (target == std::time_t(-1)) {
+        m_runner->SetScheduled(false);
+        ReportCommandFailure(E_INVALIDARG_CODE);
+        return Outcome::ConversionFailed;
+    }
+    if (target <= now) {
+        m_runner->SetScheduled(false);
+        ShowNotLaterDialog();
+        return Outcome::NotLater;
+    }
+    // One scheduler thread at a time, and no stop request left over from an earlier arming. The
+    // queue counts as not armed while the old thread ends, so its late due time starts nothing.
+    m_runner->SetScheduled(false);
+    StopThreadAndWait();
+    m_runner->SetScheduled(true);
+    g_hSchedulerStopEvent->Reset();
+    m_info.hWndNotify = m_runner->Channel();
+    m_info.liDueTime = FileTimeFromUnix(target);
+    m_thread = std::thread(SchedulerThreadProc, &m_info);
+    return Outcome::Armed;
+}
+
+bool CScheduler::EditsEnabled() const
+{
+    return !m_runner->IsScheduled();
+}
+
+bool CScheduler::ButtonChecked() const
+{
+    return m_runner->IsScheduled();
+}
+
+QString CScheduler::UpdateButtonCaption()
+{
+    if (m_runner->IsScheduled())
+        return LoadResourceString(IDS_STOP_SCHEDULER);
+    if (g_bSchedulerRunning)
+        g_hSchedulerStopEvent->Set();
+    return LoadResourceString(IDS_START_SCHEDULER);
+}
+
+void CScheduler::StopThreadAndWait()
+{
+    if (!m_thread.joinable())
+        return;
+    if (g_bSchedulerRunning)
+        g_hSchedulerStopEvent->Set();
+    std::atomic<bool> ended{false};
+    // The thread may be handing over its due time: keep handling events until it has ended.
+    std::thread joiner([&] {
+        m_thread.join();
+        ended = true;
+    });
+    ProcessEventsUntil([&] { return ended.load(); });
+    joiner.join();
+}
+
+void CScheduler::StopForExit()
+{
+    StopThreadAndWait();
+}
