@@ -1,7 +1,7 @@
 #include "engine/jobnotify.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -68,11 +68,18 @@ private slots:
                 channel.Send(0, 1);
             done = true;
         });
+        // A plain event loop, as the program runs: the GUI's own timer keeps firing.
         int ticks = 0;
+        QEventLoop loop;
         QTimer timer;
-        connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        connect(&timer, &QTimer::timeout, [&] {
+            if (++ticks == 20)
+                loop.quit();
+        });
         timer.start(10);
-        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 20, 5000);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCOMPARE(ticks, 20);
         stop = true;
         // The sender's last message still needs the event loop.
         QTRY_VERIFY_WITH_TIMEOUT(done.load(), 5000);

@@ -1,0 +1,43 @@
+#include "engine/printworker.h"
+#include "fakehost.h"
+#include "platform/cupsspooler.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCupsQueue : public QObject {
+    Q_OBJECT
+private slots:
+    // Three rows through the runner into the sandbox printer: in order, byte for byte.
+    void threeJobsInOrder()
+    {
+        SetDefaultSpooler(std::make_shared<CupsSpooler>());
+        QTemporaryDir dir;
+        QueueModel queue;
+        FakeHost host;
+        CQueueRunner runner(&queue, &host);
+        runner.SetUp();
+        const QList<QPair<QByteArray, QString>> jobs{
+            {PatternBytes(3000, 1), "x1bx40"}, {PatternBytes(1024, 2), ""}, {PatternBytes(70000, 3), "x0c"}};
+        const QStringList before = CaptureFiles();
+        for (int i = 0; i < jobs.size(); ++i)
+            queue.AppendJobRow(WriteFile(dir.filePath(QStringLiteral("q%1.prn").arg(i)), jobs[i].first), "Capture",
+                               jobs[i].second);
+        runner.OnStart();
+        QTRY_COMPARE_WITH_TIMEOUT(queue.rowCount(), 0, 30000);
+        const QByteArray expected[] = {QByteArray::fromHex("1b40") + jobs[0].first, jobs[1].first,
+                                       QByteArray::fromHex("0c") + jobs[2].first};
+        QTRY_COMPARE_WITH_TIMEOUT(CaptureFiles().size(), before.size() + 3, 20000);
+        const QStringList captured = CaptureFiles().mid(before.size());
+        for (int i = 0; i < 3; ++i) {
+            QFile file(CaptureDir() + "/" + captured[i]);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(file.readAll() == expected[i], "captured out of order or changed");
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCupsQueue)
+#include "tst_cupsqueue.moc"

@@ -1,0 +1,300 @@
+#include "engine/printworker.h"
+#include "fakehost.h"
+#include "frame/settingsstore.h"
+#include "platform/recordingspooler.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+int Count(const QStringList& calls, const QString& prefix)
+{
+    int n = 0;
+    for (const QString& call : calls)
+        n += call.startsWith(prefix);
+    return n;
+}
+
+// The documents the spooler saw, in order.
+QStringList Documents(const QStringList& calls)
+{
+    QStringList docs;
+    for (const QString& call : calls) {
+        if (call.startsWith("StartDocPrinter "))
+            docs << call.mid(16).chopped(4);
+    }
+    return docs;
+}
+}
+
+class TestQueueRunner : public QObject {
+    Q_OBJECT
+    std::shared_ptr<RecordingSpooler> m_spooler;
+    QTemporaryDir m_dir;
+    QStringList m_files;
+
+private slots:
+    void initTestCase()
+    {
+        m_spooler = std::make_shared<RecordingSpooler>();
+        SetDefaultSpooler(m_spooler);
+        for (int i = 0; i < 3; ++i)
+            m_files << WriteFile(m_dir.filePath(QStringLiteral("job%1.prn").arg(i)), PatternBytes(4096, i));
+    }
+
+    void init()
+    {
+        m_spooler->Clear();
+        QFile::remove(SettingsStore::FilePath());
+    }
+
+    void threeRowsPrintInOrderAndLeaveNone()
+    {
+        QueueModel queue;
+        FakeHost host;
+        CQueueRunner runner(&queue, &host);
+        runner.SetUp();
+        for (const QString& f : m_files)
+            queue.AppendJobRow(f, "Capture");
+        QVERIFY(runner.CanStart());
+        runner.OnStart();
+        QVERIFY(!runner.CanStart());
+        QVERIFY(runner.CanStop());
+        QTRY_COMPARE(queue.rowCount(), 0);
+        QTRY_VERIFY(!g_bPrinting);
+        QCOMPARE(Documents(m_spooler->Calls()), m_files);
+        QCOMPARE(host.completions.last(), QStringLiteral("0 % Complete"));
+        QVERIFY(host.completions.contains(QStringLiteral("100 % Complete")));
+        QCOMPARE(host.taskbar, -1);
+        QCOMPARE(host.information, QString());
+        QCOMPARE(queue.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Print Queue (0 Items)"));
+    }
+
+    void pauseOnPrintsOneJobPerStart()
+    {
+        QueueModel queue;
+        FakeHost host;
+        CQueueRunner runner(&queue, &host);
+        runner.SetUp();
+        runner.OnPause();
+        QVERIFY(runner.IsPauseChecked());
+        QCOMPARE(SettingsStore::ReadInt("Options", "Pause", 0), 1);
+        for (const QString& f : m_files)
+            queue.AppendJobRow(f, "Capture");
+        runner.StartNextJob(); // a new row while held waits
+        QVERIFY(!g_bPrinting);
+        for (int remaining : {2, 1}) {
+            runner.OnStart();
+            QTRY_COMPARE(queue.rowCount(), remaining);
+            QTRY_VERIFY(!g_bPrinting);
+            QTest::qWait(50);
+            QCOMPARE(queue.rowCount(), remaining);
+            QVERIFY(runner.IsPauseChecked());
+        }
+        // The stored option holds the queue at the next start too.
+        QueueModel queue2;
+        CQueueRunner runner2(&queue2, &host);
+        runner2.SetUp();
+        QVERIFY(runner2.IsPauseChecked());
+    }
+
+    void missingFileStopsTheQueueAndStartRetries()
+    {
+        ReportRecorder reports;
+        QueueModel queue;
+        FakeHost host;
+        CQueueRunner runner(&queue, &host);
+        runner.SetUp();
+        const QString missing = m_dir.filePath("missing.prn");
+        queue.AppendJobRow(missing, "Capture");
+        queue.AppendJobRow(m_files[0], "Capture");
+        runner.StartNextJob();
+        QTRY_VERIFY(!g_bPrinting);
+        QTest::qWait(50);
+        QCOMPARE(queue.rowCount(), 2);
+        QCOMPARE(queue.Row(0).file, missing);
+        QCOMPARE(reports.Reports().size(), 1);
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("CAtlFile::CreateFile"));
+        runner.OnStart();
+        QTRY_COMPARE(reports.Reports().size(), 2);
+        QTRY_VERIFY(!g_bPrinting);
+        QCOMPARE(queue.rowCount(), 2);
+    }
+
+    void stopEndsOnlyTheRunningJob()
+    {
+        QueueModel queue;
+        FakeHost host;
+        CQueueRunner runner(&queue, &host);
+        runner.SetUp();
+        bool stopped = false;
+        host.onProgress = [&](int percent) {
+            if (!stopped && percent > 0) {
+                stopped = true;
+                runner.OnStop();
+            }
+        };
+        for (const QString& f : m_files)
+            queue.AppendJobRow(f, "Capture");
+        runner.OnStart();
+        QTRY_COMPARE(queue.rowCount(), 0);
+        QTRY_VERIFY(!g_bPrinting);
+        const QByteArray bytes = m_spooler->Bytes();
+        QCOMPARE(bytes, PatternBytes(4096, 0).left(1024) + PatternBytes(4096, 1) + PatternBytes(4096, 2));
+    }
+
+    void rowAppendedWhilePrintingWaits()
+    {
+        QueueModel queue;
+        FakeHost host;
+        CQueueRunner runner(&queue, &host);
+        runner.SetUp();
+        bool appended = false;
+        host.onProgress = [&](int) {
+            if (!appended) {
+                appended = true;
+                queue.AppendJobRow(m_files[2], "Capture");
+                runner.StartNextJob(); // what the command line does
+            }
+        };
+        queue.AppendJobRow(m_files[0], "Capture");
+        runner.StartNextJob();
+        QTRY_COMPARE(queue.rowCount(), 0);
+        QCOMPARE(Documents(m_spooler->Calls()), QStringList({m_files[0], m_files[2]}));
+        QCOMPARE(Count(m_spooler->Calls(), "OpenPrinter"), 2);
+    }
+
+    void percentages_data()
+    {
+        QTest::addColumn<qulonglong>("total");
+        QTest::addColumn<qulonglong>("size");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quarter") << 1024ull << 4096ull << "25 % Complete";
+        QTest::newRow("truncated") << 1024ull << 3000ull << "34 % Complete";
+        QTest::newRow("whole") << 4096ull << 4096ull << "100 % Complete";
+        QTest::newRow("unknown-size") << 1024ull << 0ull << "0 % Complete";
+        QTest::newRow("beyond-4-gib") << 5000000000ull << 10000000000ull << "50 % Complete";
+    }
+
+    void percentages()
+    {
+        QFETCH(qulonglong, total);
+        QFETCH(qulonglong, size);
+        QTEST(CQueueRunner::CompletionText(CQueueRunner::Percent(total, size)), "text");
+    }
+
+    // The printer combo follows the job and comes back to the user's printer afterwards; a
+    // printer the combo lacks prints on the selected one.
+    void comboFollowsTheJob()
+    {
+        QueueModel queue;
+        FakeHost host;
+        CQueueRunner runner(&queue, &host);
+        runner.SetUp();
+        queue.AppendJobRow(m_files[0], "zebra");
+        queue.AppendJobRow(m_files[1], "Unknown");
+        runner.StartNextJob();
+        QTRY_COMPARE(queue.rowCount(), 0);
+        QCOMPARE(host.comboShown, QStringList({"Zebra", "Capture"}));
+        QCOMPARE(Count(m_spooler->Calls(), "OpenPrinter zebra"), 1);
+        QCOMPARE(Count(m_spooler->Calls(), "OpenPrinter Capture"), 1);
+    }
+
+    // A finished job removes its own row, not whatever is on top.
+    void deletedRowIsNotReplacedByAnother()
+    {
+        QueueModel queue;
+        FakeHost host;
+        CQueueRunner runner(&queue, &host);
+        runner.SetUp();
+        runner.OnPause(); // hold after the first job
+        for (const QString& f : m_files)
+            queue.AppendJobRow(f, "Capture");
+        bool deleted = false;
+        host.onProgress = [&](int) {
+            if (!deleted) {
+                deleted = true;
+                queue.removeRows(0, 1); // the user deletes the printing row
+            }
+        };
+        runner.OnStart();
+        QTRY_VERIFY(deleted);
+        QTRY_VERIFY(!g_bPrinting);
+        QTest::qWait(50);
+        QCOMPARE(queue.rowCount(), 2);
+        QCOMPARE(queue.Row(0).file, m_files[1]);
+    }
+
+    // A Stop that lands as one job ends does not cancel the next.
+    void lateStopDoesNotCancelTheNextJob()
+    {
+        QueueModel queue;
+        FakeHost host;
+        CQueueRunner runner(&queue, &host);
+        runner.SetUp();
+        int ends = 0;
+        host.onJobEnd = [&] {
+            if (++ends == 1)
+                runner.OnStop();
+        };
+        queue.AppendJobRow(m_files[0], "Capture");
+        queue.AppendJobRow(m_files[1], "Capture");
+        runner.OnStart();
+        QTRY_COMPARE(queue.rowCount(), 0);
+        QCOMPARE(m_spooler->Bytes(), PatternBytes(4096, 0) + PatternBytes(4096, 1));
+    }
+
+    // Two Starts in a row: one worker at a time, each job's document whole before the next.
+    void twoStartsStartOneWorker()
+    {
+        QueueModel queue;
+        FakeHost host;
+        CQueueRunner runner(&queue, &host);
+        runner.SetUp();
+        queue.AppendJobRow(m_files[0], "Capture");
+        queue.AppendJobRow(m_files[1], "Capture");
+        runner.OnStart();
+        runner.OnStart();
+        runner.StartNextJob();
+        QTRY_COMPARE(queue.rowCount(), 0);
+        QTRY_COMPARE(LiveWorkerCount(), 0);
+        const QStringList calls = m_spooler->Calls();
+        QCOMPARE(Count(calls, "OpenPrinter"), 2);
+        QVERIFY(calls.indexOf("ClosePrinter") < calls.lastIndexOf("OpenPrinter Capture"));
+        QCOMPARE(m_spooler->Bytes(), PatternBytes(4096, 0) + PatternBytes(4096, 1));
+    }
+
+    void exitStopsTheJobAndStartsNothing()
+    {
+        QueueModel queue;
+        FakeHost host;
+        CQueueRunner runner(&queue, &host);
+        runner.SetUp();
+        bool exited = false;
+        host.onProgress = [&](int percent) {
+            if (!exited && percent > 0) {
+                exited = true;
+                QMetaObject::invokeMethod(&runner, [&] { runner.StopForExit(); }, Qt::QueuedConnection);
+            }
+        };
+        // Long enough that the exit lands while the first job still runs.
+        const QString big = WriteFile(m_dir.filePath("big.prn"), PatternBytes(16 << 20, 9));
+        queue.AppendJobRow(big, "Capture");
+        queue.AppendJobRow(m_files[1], "Capture");
+        queue.AppendJobRow(m_files[2], "Capture");
+        runner.OnStart();
+        QTRY_VERIFY(exited);
+        QTRY_VERIFY(!g_bPrinting);
+        QTRY_COMPARE(LiveWorkerCount(), 0);
+        QCOMPARE(queue.rowCount(), 2);
+        QVERIFY(m_spooler->Bytes().size() < 16 << 20);
+        runner.OnStart();
+        QVERIFY(!g_bPrinting);
+        QCOMPARE(Count(m_spooler->Calls(), "OpenPrinter"), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQueueRunner)
+#include "tst_queuerunner.moc"

@@ -1,0 +1,124 @@
+#include "frame/autostart.h"
+#include "frame/settingsstore.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <cerrno>
+
+namespace {
+const QString kOptions = QStringLiteral("Options");
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}
+
+class TestSettingsStore : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QFile::remove(SettingsStore::FilePath()); }
+
+    void firstRunDefaults()
+    {
+        QVERIFY(SettingsStore::FilePath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Kestrelworks/"));
+        for (const char* flag : {Settings::kStartHidden, Settings::kStartWithWindows, Settings::kCloseToNotificationArea,
+                                 Settings::kMinimizeToNotificationArea, Settings::kBalloonNotifications,
+                                 Settings::kWriteLog, Settings::kPause})
+            QCOMPARE(SettingsStore::ReadInt(kOptions, flag, 0), 0);
+        QCOMPARE(SettingsStore::ReadInt(QString(), Settings::kOutlookAnimation, 1), 1);
+        QCOMPARE(SettingsStore::ReadString(kOptions, Settings::kPrinterName, "Select printer"), QStringLiteral("Select printer"));
+        QCOMPARE(SettingsStore::ReadBinary(kOptions, Settings::kInitialFolder), std::nullopt);
+        QVERIFY(!QFile::exists(SettingsStore::FilePath()));
+    }
+
+    void roundTrip()
+    {
+        const QString text = QString::fromUtf16(u"Label \"A\" \\ back\nslash Принтер 标签 =;[x]");
+        QByteArray binary;
+        for (int i = 0; i < 256; ++i)
+            binary.append(char(i));
+        SettingsStore::WriteInt(kOptions, "Int", -2);
+        SettingsStore::WriteInt(kOptions, "Min", INT32_MIN);
+        SettingsStore::WriteString(kOptions, "Text", text);
+        SettingsStore::WriteString(kOptions, "Empty", QString());
+        SettingsStore::WriteBinary(kOptions, "Bin", binary);
+        SettingsStore::WriteBinary(kOptions, "NoBytes", QByteArray());
+        SettingsStore::WriteInt(QString(), Settings::kOutlookAnimation, 0);
+        QCOMPARE(SettingsStore::ReadInt(kOptions, "Int", 0), -2);
+        QCOMPARE(SettingsStore::ReadInt(kOptions, "Min", 0), INT32_MIN);
+        QCOMPARE(SettingsStore::ReadString(kOptions, "Text", "d"), text);
+        QCOMPARE(SettingsStore::ReadString(kOptions, "Empty", "d"), QString());
+        QCOMPARE(SettingsStore::ReadBinary(kOptions, "Bin"), std::optional<QByteArray>(binary));
+        QCOMPARE(SettingsStore::ReadBinary(kOptions, "NoBytes"), std::nullopt);
+        QCOMPARE(SettingsStore::ReadInt(QString(), Settings::kOutlookAnimation, 1), 0);
+        // Types are kept: a value of another type reads as missing.
+        QCOMPARE(SettingsStore::ReadInt(kOptions, "Text", 7), 7);
+        QCOMPARE(SettingsStore::ReadString(kOptions, "Int", "d"), QString());
+        QCOMPARE(SettingsStore::ReadBinary(kOptions, "Int"), std::nullopt);
+        // An existing section without the value: the empty string, not the default.
+        QCOMPARE(SettingsStore::ReadString(kOptions, Settings::kPrinterName, "Select printer"), QString());
+    }
+
+    void nonZeroCountsAsSet()
+    {
+        SettingsStore::WriteInt(kOptions, Settings::kWriteLog, 2);
+        const bool set = SettingsStore::ReadInt(kOptions, Settings::kWriteLog, 0) != 0;
+        QVERIFY(set);
+        SettingsStore::WriteInt(kOptions, Settings::kWriteLog, !set);
+        QCOMPARE(SettingsStore::ReadInt(kOptions, Settings::kWriteLog, 0), 0);
+    }
+
+    void corruptFileIsKeptAside()
+    {
+        const QString path = SettingsStore::FilePath();
+        QDir().mkpath(QFileInfo(path).path());
+        const QByteArray garbage("[Workspace\\Options]\n\"Pause\"=dword:zz\n");
+        WriteFile(path, garbage);
+        QCOMPARE(SettingsStore::ReadInt(kOptions, Settings::kPause, 0), 0);
+        QCOMPARE(SettingsStore::ReadString(kOptions, Settings::kPrinterName, "Select printer"), QStringLiteral("Select printer"));
+        SettingsStore::WriteInt(kOptions, Settings::kPause, 1);
+        QCOMPARE(SettingsStore::ReadInt(kOptions, Settings::kPause, 0), 1);
+        const QStringList aside = QDir(QFileInfo(path).path()).entryList({"Vextrane.conf.corrupt-*"});
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(Read(QFileInfo(path).path() + "/" + aside[0]), garbage);
+    }
+
+    void autostartEntry()
+    {
+        ReportRecorder reports;
+        const QString entry = AutostartEntryPath();
+        QCOMPARE(entry, qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/Vextrane.desktop");
+        const QString exe = QStringLiteral("/opt/My Apps/vextrane");
+        // On, then off twice: the second removal finds nothing and says so.
+        WriteRunValue(true, exe);
+        QVERIFY(Read(entry).contains("\nExec=\"/opt/My Apps/vextrane\"\n"));
+        QVERIFY(Read(entry).startsWith("[Desktop Entry]\n"));
+        QVERIFY(reports.Reports().isEmpty());
+        WriteRunValue(false, exe);
+        QVERIFY(!QFile::exists(entry));
+        QVERIFY(reports.Reports().isEmpty());
+        WriteRunValue(false, exe);
+        QCOMPARE(reports.Reports().size(), 1);
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("CRegKey::DeleteValue"));
+        QCOMPARE(reports.Reports()[0].code, uint(ENOENT));
+    }
+
+    void refusedAutostartWriteIsReported()
+    {
+        ReportRecorder reports;
+        // A folder where the entry's file should be: the write is refused.
+        QDir().mkpath(AutostartEntryPath() + "/x");
+        WriteRunValue(true, QStringLiteral("/usr/bin/vextrane"));
+        QCOMPARE(reports.Reports().size(), 1);
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("CRegKey::SetStringValue"));
+        QVERIFY(reports.Reports()[0].code != 0);
+        QDir(AutostartEntryPath()).removeRecursively();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsStore)
+#include "tst_settingsstore.moc"
