@@ -4,7 +4,10 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QThread>
-#include <chrono>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
 namespace {
 const QEvent::Type kWakeEvent = QEvent::Type(QEvent::registerEventType());
@@ -20,21 +23,52 @@ inline void CpuRelax()
     __builtin_ia32_pause();
 #endif
 }
-}
 
-struct JobNotifyChannel::Message {
+struct Message {
     int code;
     int64_t lParam;
     std::atomic<int> done{0};
+};
+}
+
+// Shared with the senders, so one that is still returning from Send() never touches freed memory.
+struct JobNotifyChannel::State {
+    std::mutex mutex;
+    std::deque<Message*> queue;
+    bool closed = false;
+    std::atomic<bool> hasMessages{false};
+    std::atomic<bool> draining{false};
+    std::mutex sleepMutex;
+    std::condition_variable wakeUp;
+    std::atomic<int> sleepers{0};
+
+    void Complete(Message* message)
+    {
+        message->done.store(1);
+        if (sleepers.load() > 0) {
+            // Taking the lock orders this wake-up after the sleeper's check of its message.
+            { std::lock_guard lock(sleepMutex); }
+            wakeUp.notify_all();
+        }
+    }
 };
 
 JobNotifyChannel::JobNotifyChannel(JobNotifyTarget* target, QObject* parent)
     : QObject(parent)
     , m_target(target)
+    , m_state(std::make_shared<State>())
 {
 }
 
-JobNotifyChannel::~JobNotifyChannel() = default;
+JobNotifyChannel::~JobNotifyChannel()
+{
+    // Nobody will handle what is still queued: let its senders go.
+    std::lock_guard lock(m_state->mutex);
+    m_state->closed = true;
+    for (Message* message : m_state->queue)
+        m_state->Complete(message);
+    m_state->queue.clear();
+}
 
 void JobNotifyChannel::Send(int code, int64_t lParam)
 {
@@ -42,29 +76,31 @@ void JobNotifyChannel::Send(int code, int64_t lParam)
         m_target->OnJobNotify(code, lParam);
         return;
     }
+    const std::shared_ptr<State> state = m_state;
     Message message{code, lParam};
     {
-        std::lock_guard lock(m_mutex);
-        m_queue.push_back(&message);
-        m_hasMessages.store(true);
+        std::lock_guard lock(state->mutex);
+        if (state->closed)
+            return;
+        state->queue.push_back(&message);
+        state->hasMessages.store(true);
     }
     // Paired with the receiver's clear-then-recheck in Drain(): one of the two sees the other.
-    if (!m_draining.load())
+    if (!state->draining.load())
         QCoreApplication::postEvent(this, new QEvent(kWakeEvent));
 
     QElapsedTimer clock;
     clock.start();
     while (!message.done.load() && clock.nsecsElapsed() < kSpinNs)
         CpuRelax();
-    // Sleep on the channel's counter, not on the message: the receiver must not touch the
-    // message once it is marked done, because the sender may already have returned.
-    while (!message.done.load()) {
-        const int generation = m_generation.load();
-        ++m_sleepers;
-        if (!message.done.load())
-            m_generation.wait(generation);
-        --m_sleepers;
+    if (message.done.load())
+        return;
+    ++state->sleepers;
+    {
+        std::unique_lock lock(state->sleepMutex);
+        state->wakeUp.wait(lock, [&] { return message.done.load() != 0; });
     }
+    --state->sleepers;
 }
 
 bool JobNotifyChannel::event(QEvent* event)
@@ -78,30 +114,29 @@ bool JobNotifyChannel::event(QEvent* event)
 // Handles every queued message; false when there was none.
 bool JobNotifyChannel::HandleQueued()
 {
+    State& state = *m_state;
     bool handled = false;
     for (;;) {
         Message* message = nullptr;
         {
-            std::lock_guard lock(m_mutex);
-            if (m_queue.empty()) {
-                m_hasMessages.store(false);
+            std::lock_guard lock(state.mutex);
+            if (state.queue.empty()) {
+                state.hasMessages.store(false);
                 return handled;
             }
-            message = m_queue.front();
-            m_queue.pop_front();
+            message = state.queue.front();
+            state.queue.pop_front();
         }
         m_target->OnJobNotify(message->code, message->lParam);
         handled = true;
-        message->done.store(1);
-        ++m_generation;
-        if (m_sleepers.load() > 0)
-            m_generation.notify_all();
+        state.Complete(message);
     }
 }
 
 void JobNotifyChannel::Drain()
 {
-    if (m_draining.exchange(true)) {
+    State& state = *m_state;
+    if (state.draining.exchange(true)) {
         // A nested event loop inside a handler: handle what is there, the outer drain goes on.
         HandleQueued();
         return;
@@ -114,13 +149,13 @@ void JobNotifyChannel::Drain()
             break;
         QElapsedTimer spin;
         spin.start();
-        while (!m_hasMessages.load() && spin.nsecsElapsed() < kSpinNs)
+        while (!state.hasMessages.load() && spin.nsecsElapsed() < kSpinNs)
             CpuRelax();
-        if (!m_hasMessages.load())
+        if (!state.hasMessages.load())
             break;
     }
-    m_draining.store(false);
+    state.draining.store(false);
     // A sender that saw the flag still set posted nothing: take its message now.
-    if (m_hasMessages.load())
+    if (state.hasMessages.load())
         QCoreApplication::postEvent(this, new QEvent(kWakeEvent));
 }

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <atomic>
 #include <cstdint>
-#include <deque>
-#include <mutex>
+#include <memory>
 
 // Handles WM_JOB_NOTIFY on the GUI thread.
 class JobNotifyTarget {
@@ -21,6 +19,9 @@ public:
 // notifications keep coming, the receiving thread stays in its handler and waits briefly for the
 // next one instead of going back to sleep; it returns to its event loop after a few milliseconds
 // at most, so the user interface stays responsive.
+//
+// The channel must outlive every Send() that has not yet been handled; a sender may still be
+// returning from Send() when the channel goes, which is safe.
 class JobNotifyChannel : public QObject {
     Q_OBJECT
 public:
@@ -34,16 +35,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    struct Message;
+    struct State;
 
     void Drain();
     bool HandleQueued();
 
     JobNotifyTarget* m_target;
-    std::mutex m_mutex;
-    std::deque<Message*> m_queue;
-    std::atomic<bool> m_hasMessages{false};
-    std::atomic<bool> m_draining{false};
-    std::atomic<int> m_generation{0};
-    std::atomic<int> m_sleepers{0};
+    std::shared_ptr<State> m_state;
 };

@@ -133,8 +133,9 @@ CScheduler::Outcome CScheduler::OnToggle(const QString& hoursText, const QString
     const bool scheduled = !m_runner->IsScheduled();
     m_runner->SetScheduled(scheduled);
     if (!scheduled) {
-        // Also at once, not only at the next refresh: the timer must not fire after "off".
-        if (g_bSchedulerRunning)
+        // Also at once, not only at the next refresh: the timer must not fire after "off". The
+        // thread may not have marked itself running yet; the signal waits for it.
+        if (m_thread.joinable())
             g_hSchedulerStopEvent->Set();
         return Outcome::Disarmed;
     }
@@ -199,8 +200,7 @@ void CScheduler::StopThreadAndWait()
 {
     if (!m_thread.joinable())
         return;
-    if (g_bSchedulerRunning)
-        g_hSchedulerStopEvent->Set();
+    g_hSchedulerStopEvent->Set();
     std::atomic<bool> ended{false};
     // The thread may be handing over its due time: keep handling events until it has ended.
     std::thread joiner([&] {

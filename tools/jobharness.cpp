@@ -5,6 +5,7 @@
 #include "engine/printworker.h"
 
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 JobHarness::JobHarness(QObject* parent)
@@ -12,6 +13,13 @@ JobHarness::JobHarness(QObject* parent)
 {
     BuildEscTokenTable();
     CreateJobEvents();
+}
+
+JobHarness::~JobHarness()
+{
+    // A worker may still be on its way out after its last notification.
+    while (LiveWorkerCount() > 0)
+        QThread::msleep(1);
 }
 
 bool JobHarness::Run(PRINT_JOB_INFO& info, int timeoutMs)

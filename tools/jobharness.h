@@ -18,6 +18,7 @@ public:
     };
 
     explicit JobHarness(QObject* parent = nullptr);
+    ~JobHarness() override;
 
     JobNotifyChannel* Channel() { return &m_channel; }
 
