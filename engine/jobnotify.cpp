@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 namespace {
 const QEvent::Type kWakeEvent = QEvent::Type(QEvent::registerEventType());
@@ -17,11 +18,11 @@ const QEvent::Type kWakeEvent = QEvent::Type(QEvent::registerEventType());
 constexpr qint64 kSpinNs = 50'000;
 constexpr qint64 kHandlerBudgetNs = 5'000'000;
 
+// Lets the spooler's processes run on this core while we wait: on a small machine they are
+// what the transfer is waiting for.
 inline void CpuRelax()
 {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
+    std::this_thread::yield();
 }
 
 struct Message {
