@@ -6,8 +6,10 @@
 #include <QMainWindow>
 
 namespace {
-QWidget* ReportOwner()
+QWidget* ReportOwner(bool activeFirst)
 {
+    if (activeFirst && QApplication::activeWindow())
+        return QApplication::activeWindow();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMainWindow*>(widget))
             return widget;
@@ -25,8 +27,8 @@ void ShowErrorDialog(const ErrorReport& report)
     config.expandedInformation = report.details;
     config.collapsedControlText = report.collapsedLabel;
     config.expandedControlText = report.expandedLabel;
-    config.icon = CTaskDialog::Icon::Error;
-    CTaskDialog dialog(config, ReportOwner());
+    config.icon = report.information ? CTaskDialog::Icon::Information : CTaskDialog::Icon::Error;
+    CTaskDialog dialog(config, ReportOwner(report.information));
     dialog.setWindowModality(Qt::WindowModal);
     dialog.exec();
 }

@@ -14,6 +14,7 @@ struct ErrorReport {
     QString details;          // "Function '%s( )' failed.", folded away at first
     QString collapsedLabel;   // expander text while folded
     QString expandedLabel;    // expander text while unfolded
+    bool information = false; // an information box rather than an error
 };
 
 ErrorReport BuildErrorReport(uint32_t code, const QString& operation);

@@ -1,0 +1,11 @@
+#pragma once
+
+// The product's addresses, kept in one place.
+inline constexpr char kProductVersionText[] = "Version 7.12.2.15 (64-bit)";
+inline constexpr char kSupportMail[] = "support@vextrane.example";
+inline constexpr char kWebSiteHost[] = "www.vextrane.example";
+inline constexpr char kWebSitePrefix[] = "https://";
+inline constexpr char kHelpPath[] = "/help/index.html";
+inline constexpr char kNoticeLine1[] = "Copyright (C) 2026 Kestrelworks";
+inline constexpr char kNoticeLine2[] = "All rights reserved.";
+inline constexpr char kDesktopFileName[] = "vextrane";

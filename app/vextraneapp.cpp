@@ -1,0 +1,66 @@
+#include "app/vextraneapp.h"
+
+#include "app/commandline.h"
+#include "app/errordialog.h"
+#include "app/product.h"
+#include "frame/mainframe.h"
+#include "res/stringtable.h"
+#include "views/vextraneview.h"
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminate(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(g_signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT end the program the orderly way, on the GUI thread.
+void RouteTerminationSignals(CMainFrame* frame)
+{
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, frame);
+    QObject::connect(notifier, &QSocketNotifier::activated, frame, [frame] {
+        char byte;
+        [[maybe_unused]] const ssize_t n = read(g_signalPipe[0], &byte, 1);
+        frame->ExitApplication();
+    });
+    struct sigaction action{};
+    action.sa_handler = OnTerminate;
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+}
+
+int RunVextrane(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QGuiApplication::setApplicationDisplayName(LoadResourceString(IDS_APP_TITLE));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Asked for; an unprivileged user is refused, which is not worth a report.
+    setpriority(PRIO_PROCESS, 0, -5);
+    InstallErrorDialog();
+
+    CMainFrame frame;
+    RouteTerminationSignals(&frame);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame, [&frame](QSessionManager&) {
+        frame.ExitApplication();
+    });
+    // The job of the command line may start printing before the window shows.
+    frame.View()->QueueCommandLine(ParseCommandLineArgs(app.arguments()));
+    if (!frame.m_bHidden)
+        frame.show();
+    return app.exec();
+}

@@ -1,0 +1,117 @@
+#include "frame/commandrouter.h"
+
+#include "res/commands.h"
+#include "res/stringtable.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QThread>
+#include <QTimer>
+
+CCommandRouter::CCommandRouter(QObject* parent)
+    : QObject(parent)
+{
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CCommandRouter::UpdateAll);
+    // A long job keeps the event loop busy without ever blocking; the states must follow anyway.
+    auto* refresh = new QTimer(this);
+    connect(refresh, &QTimer::timeout, this, &CCommandRouter::UpdateAll);
+    refresh->start(200);
+}
+
+QString CommandLabel(unsigned id)
+{
+    const CommandInfo* info = FindCommand(id);
+    if (!info)
+        return {};
+    // The shortcut after the tab is part of the label, shown at the right edge of menus.
+    return QString::fromUtf8(info->text);
+}
+
+QString CommandToolTip(unsigned id)
+{
+    const QString entry = LoadResourceString(id);
+    if (entry.isEmpty())
+        return {};
+    const qsizetype newline = entry.indexOf(QLatin1Char('\n'));
+    const QString description = newline < 0 ? entry : entry.left(newline);
+    const QString title = newline < 0 ? QString() : entry.mid(newline + 1);
+    if (title.isEmpty())
+        return description.toHtmlEscaped();
+    return QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), description.toHtmlEscaped());
+}
+
+QAction* CCommandRouter::Action(unsigned id)
+{
+    if (QAction* action = m_actions.value(id))
+        return action;
+    auto* action = new QAction(this);
+    const CommandInfo* info = FindCommand(id);
+    action->setText(CommandLabel(id));
+    action->setToolTip(CommandToolTip(id));
+    action->setCheckable(info && (info->kind == CommandKind::CheckBox || info->kind == CommandKind::Toggle));
+    action->setProperty("commandId", id);
+    connect(action, &QAction::triggered, this, [this, id, action] {
+        // A check box toggles itself before the handler runs; the handler's flag decides.
+        if (action->isCheckable())
+            action->setChecked(!action->isChecked());
+        Execute(id);
+    });
+    m_actions.insert(id, action);
+    return action;
+}
+
+void CCommandRouter::OnCommand(unsigned id, std::function<void()> handler)
+{
+    Action(id);
+    m_handlers.insert(id, std::move(handler));
+}
+
+void CCommandRouter::OnUpdate(unsigned id, std::function<void(CommandState&)> handler)
+{
+    Action(id);
+    m_updates.insert(id, std::move(handler));
+}
+
+CommandState CCommandRouter::State(unsigned id)
+{
+    CommandState state;
+    if (const auto update = m_updates.constFind(id); update != m_updates.constEnd())
+        (*update)(state);
+    if (!m_handlers.contains(id))
+        state.enabled = false; // a command nobody handles is disabled, as the framework does
+    Apply(id, state);
+    return state;
+}
+
+bool CCommandRouter::Execute(unsigned id)
+{
+    if (!State(id).enabled)
+        return false;
+    m_handlers.value(id)();
+    UpdateAll();
+    return true;
+}
+
+void CCommandRouter::UpdateAll()
+{
+    if (m_updating)
+        return;
+    m_updating = true;
+    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it)
+        State(it.key());
+    m_updating = false;
+}
+
+void CCommandRouter::Apply(unsigned id, const CommandState& state)
+{
+    QAction* action = m_actions.value(id);
+    if (!action)
+        return;
+    action->setEnabled(state.enabled);
+    if (action->isCheckable())
+        action->setChecked(state.checked);
+    const QString text = state.text.isEmpty() ? CommandLabel(id) : state.text;
+    if (action->text() != text)
+        action->setText(text);
+}

@@ -1,0 +1,304 @@
+#include "frame/mainframe.h"
+
+#include "app/aboutdlg.h"
+#include "app/product.h"
+#include "app/reporterror.h"
+#include "engine/joblog.h"
+#include "frame/autostart.h"
+#include "frame/commandrouter.h"
+#include "frame/ribbonbar.h"
+#include "frame/settingsstore.h"
+#include "frame/statusbar.h"
+#include "platform/lasterror.h"
+#include "platform/spooler.h"
+#include "platform/userfolders.h"
+#include "res/commands.h"
+#include "res/stringtable.h"
+#include "scheduler/scheduler.h"
+#include "views/vextraneview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QProgressBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QTreeView>
+#include <QUrl>
+#include <cerrno>
+
+namespace {
+const QString kOptions = QString::fromLatin1(Settings::kOptions);
+const QString kDefaultPrinter = QStringLiteral("Select printer");
+const QString kGeometry = QStringLiteral("MainFrameGeometry");
+const QString kDockState = QStringLiteral("MainFrameState");
+}
+
+CMainFrame::CMainFrame()
+    : m_router(new CCommandRouter(this))
+    , m_ribbon(new CRibbonBar(m_router, this))
+    , m_statusBar(new CStatusBar(this))
+    , m_view(new CVextraneView(this, this))
+{
+    setObjectName(QStringLiteral("mainFrame"));
+    setWindowTitle(LoadResourceString(IDS_APP_TITLE));
+    setMenuWidget(m_ribbon);
+    setStatusBar(m_statusBar);
+    setCentralWidget(m_view);
+    CreateDocks();
+    EnumeratePrinters();
+    SelectStoredPrinter();
+    ReadOptions();
+    m_nid.uID = 128;
+    m_nid.szTip = LoadResourceString(IDS_APP_TITLE);
+    m_nid.szInfoTitle = LoadResourceString(IDS_BALLOON_TITLE);
+    BindCommands();
+    m_view->BindCommands(m_router, m_ribbon->SpinEdit(ID_SPIN_HOURS), m_ribbon->SpinEdit(ID_SPIN_MINUTES));
+    resize(1000, 640);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    RestoreLayout();
+    qApp->installEventFilter(this);
+    m_router->UpdateAll();
+}
+
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+}
+
+void CMainFrame::CreateDocks()
+{
+    // Their contents come with the explorer panes; until then an empty tree and list.
+    m_navigationPane = new QDockWidget(LoadResourceString(IDS_SHORTCUTS), this);
+    m_navigationPane->setObjectName(QStringLiteral("navigationPane"));
+    m_navigationPane->setWidget(new QTreeView);
+    m_navigationPane->setMinimumWidth(120);
+    addDockWidget(Qt::LeftDockWidgetArea, m_navigationPane);
+    m_contentsPane = new QDockWidget(LoadResourceString(IDS_CONTENTS_PANE), this);
+    m_contentsPane->setObjectName(QStringLiteral("contentsPane"));
+    m_contentsPane->setWidget(new QListView);
+    m_contentsPane->setAllowedAreas(Qt::AllDockWidgetAreas);
+    addDockWidget(Qt::TopDockWidgetArea, m_contentsPane);
+    resizeDocks({m_navigationPane}, {250}, Qt::Horizontal);
+    resizeDocks({m_contentsPane}, {200}, Qt::Vertical);
+}
+
+void CMainFrame::EnumeratePrinters()
+{
+    QStringList printers;
+    const bool ok = DefaultSpooler().EnumPrinters(&printers);
+    if (!ok || printers.isEmpty()) {
+        if (ok)
+            SetLastPlatformError(0x0406, QStringLiteral("There are no printers."));
+        ReportError(GetLastPlatformError(), QStringLiteral("::EnumPrinters"));
+        return;
+    }
+    m_ribbon->PrinterCombo()->addItems(printers);
+}
+
+void CMainFrame::SelectStoredPrinter()
+{
+    m_strPrinterName = SettingsStore::ReadString(kOptions, QString::fromLatin1(Settings::kPrinterName), kDefaultPrinter);
+    if (m_strPrinterName.isEmpty())
+        m_strPrinterName = kDefaultPrinter;
+    ShowPrinterInCombo(m_strPrinterName);
+}
+
+void CMainFrame::ShowPrinterInCombo(const QString& text)
+{
+    QComboBox* combo = m_ribbon->PrinterCombo();
+    const QSignalBlocker block(combo);
+    for (int i = 0; i < combo->count(); ++i) {
+        // Letters A to Z only, as the stored name was compared.
+        const QString item = combo->itemText(i);
+        if (item.size() == text.size() && item.toLower() == text.toLower()) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    }
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+QStringList CMainFrame::PrinterComboItems() const
+{
+    QStringList items;
+    const QComboBox* combo = m_ribbon->PrinterCombo();
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+void CMainFrame::ReadOptions()
+{
+    auto read = [](const char* name) { return SettingsStore::ReadInt(kOptions, QString::fromLatin1(name), 0) != 0; };
+    m_bStartHidden = read(Settings::kStartHidden);
+    m_bHidden = m_bStartHidden;
+    m_bStartWithWindows = read(Settings::kStartWithWindows);
+    m_bCloseToNotificationArea = read(Settings::kCloseToNotificationArea);
+    m_bMinimizeToNotificationArea = read(Settings::kMinimizeToNotificationArea);
+    m_bBalloonNotifications = read(Settings::kBalloonNotifications);
+    m_bWriteLog = read(Settings::kWriteLog);
+}
+
+void CMainFrame::BindOption(unsigned id, bool CMainFrame::*flag, const char* name)
+{
+    m_router->OnCommand(id, [this, id, flag, name] {
+        this->*flag = !(this->*flag);
+        if (id == ID_CHECK_START_WITH_WINDOWS)
+            WriteRunValue(this->*flag, ProgramFilePath());
+        SettingsStore::WriteInt(kOptions, QString::fromLatin1(name), this->*flag ? 1 : 0);
+    });
+    m_router->OnUpdate(id, [this, flag](CommandState& s) { s.checked = this->*flag; });
+}
+
+void CMainFrame::BindCommands()
+{
+    BindOption(ID_CHECK_START_HIDDEN, &CMainFrame::m_bStartHidden, Settings::kStartHidden);
+    BindOption(ID_CHECK_START_WITH_WINDOWS, &CMainFrame::m_bStartWithWindows, Settings::kStartWithWindows);
+    BindOption(ID_CHECK_CLOSE_NA, &CMainFrame::m_bCloseToNotificationArea, Settings::kCloseToNotificationArea);
+    BindOption(ID_CHECK_MINIMIZE_NA, &CMainFrame::m_bMinimizeToNotificationArea, Settings::kMinimizeToNotificationArea);
+    BindOption(ID_CHECK_BALLOON_NOTIFICATIONS, &CMainFrame::m_bBalloonNotifications, Settings::kBalloonNotifications);
+    BindOption(ID_CHECK_WRITE_LOG, &CMainFrame::m_bWriteLog, Settings::kWriteLog);
+
+    for (auto [id, pane] : {std::pair{unsigned(ID_VIEW_NAVIGATION_PANE), m_navigationPane},
+                            std::pair{unsigned(ID_VIEW_CONTENTS_PANE), m_contentsPane}}) {
+        QDockWidget* dock = pane;
+        m_router->OnCommand(id, [dock] {
+            dock->setVisible(!dock->isVisible());
+            if (dock->isVisible())
+                dock->raise();
+        });
+        m_router->OnUpdate(id, [dock](CommandState& s) { s.checked = dock->isVisible(); });
+    }
+    m_router->OnCommand(ID_VIEW_STATUS_BAR, [this] { m_statusBar->setVisible(!m_statusBar->isVisible()); });
+    m_router->OnUpdate(ID_VIEW_STATUS_BAR, [this](CommandState& s) { s.checked = m_statusBar->isVisible(); });
+
+    m_router->OnCommand(ID_COMBO_PRINTERS, [this] {
+        QComboBox* combo = m_ribbon->PrinterCombo();
+        if (combo->currentIndex() < 0)
+            return;
+        m_strPrinterName = combo->itemText(combo->currentIndex());
+        SettingsStore::WriteString(kOptions, QString::fromLatin1(Settings::kPrinterName), m_strPrinterName);
+    });
+    m_router->OnCommand(ID_HELP_CLP, [this] { ShowCommandLineHelp(); });
+    m_router->OnCommand(ID_VEXTRANE_LOG, [this] { OpenLog(); });
+    m_router->OnCommand(ID_HELP_INDEX, [this] { OpenHelp(); });
+    m_router->OnCommand(ID_APP_ABOUT, [this] {
+        CAboutDlg about(this);
+        about.exec();
+    });
+    m_router->OnCommand(ID_APP_EXIT, [this] { ExitApplication(); });
+
+    for (const Accelerator& accelerator : Accelerators()) {
+        auto* shortcut = new QShortcut(accelerator.keys, this);
+        const unsigned id = accelerator.id;
+        connect(shortcut, &QShortcut::activated, this, [this, id] { m_router->Execute(id); });
+    }
+}
+
+void CMainFrame::ShowCommandLineHelp()
+{
+    ErrorReport box;
+    box.information = true;
+    box.title = LoadResourceString(IDS_APP_TITLE);
+    box.mainInstruction = LoadResourceString(IDS_CMDLINE_TITLE);
+    box.content = LoadResourceString(IDS_CMDLINE_USAGE);
+    box.details = LoadResourceString(IDS_CMDLINE_EXAMPLE);
+    box.collapsedLabel = LoadResourceString(IDS_EXPAND_LABEL);
+    box.expandedLabel = LoadResourceString(IDS_COLLAPSE_LABEL);
+    PresentReport(box);
+}
+
+void CMainFrame::OpenLog()
+{
+    const QString path = GetLogFilePath();
+    if (!QFileInfo::exists(path)) {
+        ReportError(SetLastErrorFromErrno(ENOENT), QStringLiteral("::ShellExecuteEx"));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        ReportError(SetLastErrorFromErrno(ENOEXEC), QStringLiteral("::ShellExecuteEx"));
+}
+
+void CMainFrame::OpenHelp()
+{
+    const QUrl help(QString::fromLatin1(kWebSitePrefix) + QString::fromLatin1(kWebSiteHost) + QString::fromLatin1(kHelpPath));
+    if (!QDesktopServices::openUrl(help))
+        ReportError(SetLastErrorFromErrno(ENOEXEC), QStringLiteral("ShellExecuteEx"));
+}
+
+void CMainFrame::SetInformationText(const QString& text)
+{
+    m_statusBar->SetInformationText(text);
+}
+
+void CMainFrame::SetCompletionText(const QString& text)
+{
+    m_statusBar->SetCompletionText(text);
+}
+
+void CMainFrame::SetProgressPos(int percent)
+{
+    m_statusBar->ProgressBar()->setValue(std::clamp(percent, 0, 100));
+}
+
+void CMainFrame::SetTaskbarProgress(int)
+{
+    // No desktop standard for taskbar progress is available to us here; nothing to do.
+}
+
+void CMainFrame::RestoreLayout()
+{
+    if (const auto geometry = SettingsStore::ReadBinary(QString(), kGeometry))
+        restoreGeometry(*geometry);
+    if (const auto state = SettingsStore::ReadBinary(QString(), kDockState))
+        restoreState(*state);
+}
+
+void CMainFrame::SaveLayout()
+{
+    SettingsStore::WriteBinary(QString(), kGeometry, saveGeometry());
+    SettingsStore::WriteBinary(QString(), kDockState, saveState());
+}
+
+void CMainFrame::ExitApplication()
+{
+    if (m_exiting)
+        return;
+    m_exiting = true;
+    m_view->Runner()->StopForExit();
+    m_view->Scheduler()->StopForExit();
+    Shell_NotifyIcon(NIM_DELETE, m_nid);
+    SaveLayout();
+    close();
+    QCoreApplication::quit();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!m_exiting) {
+        event->ignore();
+        ExitApplication();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && isActiveWindow()
+        && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        if (m_ribbon->HandleKeyEvent(static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

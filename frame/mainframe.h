@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/queuerunner.h"
+#include "platform/notifyicon.h"
+
+#include <QMainWindow>
+
+class CCommandRouter;
+class CRibbonBar;
+class CStatusBar;
+class CVextraneView;
+class QDockWidget;
+
+// The main window: ribbon, status bar, the two docking panes and the queue view.
+class CMainFrame : public QMainWindow, public QueueRunnerHost {
+    Q_OBJECT
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    CCommandRouter* Router() const { return m_router; }
+    CRibbonBar* RibbonBar() const { return m_ribbon; }
+    CStatusBar* StatusBar() const { return m_statusBar; }
+    CVextraneView* View() const { return m_view; }
+    QDockWidget* NavigationPane() const { return m_navigationPane; }
+    QDockWidget* ContentsPane() const { return m_contentsPane; }
+
+    // Ends the program: stops the job and the scheduler (handling events meanwhile), saves the
+    // layout and closes the window.
+    void ExitApplication();
+    bool IsExiting() const { return m_exiting; }
+
+    // QueueRunnerHost
+    void SetInformationText(const QString& text) override;
+    void SetCompletionText(const QString& text) override;
+    void SetProgressPos(int percent) override;
+    void SetTaskbarProgress(int percent) override;
+    QStringList PrinterComboItems() const override;
+    void ShowPrinterInCombo(const QString& text) override;
+    QString SelectedPrinter() const override { return m_strPrinterName; }
+    NOTIFYICONDATA NotifyIconData() const override { return m_nid; }
+    bool BalloonNotifications() const override { return m_bBalloonNotifications; }
+    bool WriteLog() const override { return m_bWriteLog; }
+
+    // Flags of the options.
+    bool m_bStartHidden = false;
+    bool m_bHidden = false;
+    bool m_bStartWithWindows = false;
+    bool m_bCloseToNotificationArea = false;
+    bool m_bMinimizeToNotificationArea = false;
+    bool m_bBalloonNotifications = false;
+    bool m_bWriteLog = false;
+    QString m_strPrinterName;
+    NOTIFYICONDATA m_nid;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateDocks();
+    void EnumeratePrinters();
+    void SelectStoredPrinter();
+    void ReadOptions();
+    void BindCommands();
+    void BindOption(unsigned id, bool CMainFrame::*flag, const char* name);
+    void OpenLog();
+    void OpenHelp();
+    void ShowCommandLineHelp();
+    void RestoreLayout();
+    void SaveLayout();
+
+    CCommandRouter* m_router;
+    CRibbonBar* m_ribbon;
+    CStatusBar* m_statusBar;
+    CVextraneView* m_view;
+    QDockWidget* m_navigationPane = nullptr;
+    QDockWidget* m_contentsPane = nullptr;
+    bool m_exiting = false;
+};

@@ -1,0 +1,399 @@
+#include "frame/ribbonbar.h"
+
+#include "frame/commandrouter.h"
+#include "frame/spinedit.h"
+#include "res/commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QStyle::StandardPixmap FallbackPixmap(const char* name)
+{
+    static const QHash<QString, QStyle::StandardPixmap> map = {
+        {"exit", QStyle::SP_DialogCloseButton},       {"help", QStyle::SP_DialogHelpButton},
+        {"up", QStyle::SP_FileDialogToParent},         {"details", QStyle::SP_FileDialogDetailedView},
+        {"largeicons", QStyle::SP_FileDialogContentsView}, {"smallicons", QStyle::SP_FileDialogListView},
+        {"list", QStyle::SP_FileDialogListView},       {"refresh", QStyle::SP_BrowserReload},
+        {"savefolder", QStyle::SP_DirHomeIcon},         {"start", QStyle::SP_MediaPlay},
+        {"stop", QStyle::SP_MediaStop},                {"pause", QStyle::SP_MediaPause},
+        {"schedule", QStyle::SP_FileDialogInfoView},
+    };
+    return map.value(QString::fromLatin1(name ? name : ""), QStyle::SP_FileIcon);
+}
+
+QIcon CommandIcon(const CommandInfo& info, const QStyle* style)
+{
+    QIcon fallback;
+    if (info.ownIcon)
+        fallback = style->standardIcon(FallbackPixmap(info.ownIcon));
+    return info.themeIcon ? QIcon::fromTheme(QString::fromLatin1(info.themeIcon), fallback) : fallback;
+}
+
+QFrame* VerticalLine()
+{
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+// Keeps a check box in step with its command's action, and runs the command when clicked.
+QCheckBox* BoundCheckBox(QAction* action)
+{
+    auto* box = new QCheckBox(action->text());
+    box->setToolTip(action->toolTip());
+    box->setChecked(action->isChecked());
+    box->setEnabled(action->isEnabled());
+    QObject::connect(action, &QAction::changed, box, [box, action] {
+        box->setChecked(action->isChecked());
+        box->setEnabled(action->isEnabled());
+        box->setText(action->text());
+    });
+    QObject::connect(box, &QCheckBox::clicked, action, [box, action] {
+        box->setChecked(action->isChecked()); // the command decides
+        action->trigger();
+    });
+    return box;
+}
+
+}
+
+CRibbonBar::CRibbonBar(CCommandRouter* router, QWidget* parent)
+    : QWidget(parent)
+    , m_router(router)
+{
+    setObjectName(QStringLiteral("ribbon"));
+    const RibbonDefinition& ribbon = Ribbon();
+
+    // The tab row: application button, quick access toolbar, categories, help at the right.
+    m_appButton = new QToolButton;
+    m_appButton->setObjectName(QStringLiteral("applicationButton"));
+    m_appButton->setText(QStringLiteral("Vextrane"));
+    m_appButton->setPopupMode(QToolButton::InstantPopup);
+    m_appButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_appButton->setStyleSheet(QStringLiteral(
+        "QToolButton#applicationButton { background: palette(highlight); color: palette(highlighted-text);"
+        " border-radius: 3px; padding: 3px 10px; font-weight: bold; }"
+        "QToolButton#applicationButton::menu-indicator { image: none; }"));
+    auto* appMenu = new QMenu(m_appButton);
+    for (unsigned id : ribbon.appMenu) {
+        if (id == 0)
+            appMenu->addSeparator();
+        else
+            appMenu->addAction(router->Action(id));
+    }
+    appMenu->addSeparator();
+    appMenu->addAction(router->Action(ribbon.appMenuBottomButton));
+    m_appButton->setMenu(appMenu);
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(2, 2, 2, 0);
+    top->addWidget(m_appButton);
+    for (unsigned id : ribbon.quickAccess) {
+        auto* button = new QToolButton;
+        QAction* action = router->Action(id);
+        action->setIcon(CommandIcon(*FindCommand(id), style()));
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        top->addWidget(button);
+    }
+    m_tabs = new QTabBar;
+    m_tabs->setDrawBase(false);
+    m_tabs->setExpanding(false);
+    for (const RibbonCategory& category : ribbon.categories)
+        m_tabs->addTab(QString::fromUtf8(category.caption));
+    top->addWidget(m_tabs);
+    top->addStretch();
+    auto* help = new QToolButton;
+    QAction* helpAction = router->Action(ribbon.helpButton);
+    helpAction->setIcon(CommandIcon(*FindCommand(ribbon.helpButton), style()));
+    help->setDefaultAction(helpAction);
+    help->setAutoRaise(true);
+    help->setObjectName(QStringLiteral("helpButton"));
+    m_elements.insert(ribbon.helpButton, help);
+    top->addWidget(help);
+
+    m_pages = new QStackedWidget;
+    for (int c = 0; c < int(ribbon.categories.size()); ++c) {
+        auto* page = new QWidget;
+        auto* row = new QHBoxLayout(page);
+        row->setContentsMargins(4, 2, 4, 2);
+        row->setSpacing(4);
+        for (int p = 0; p < int(ribbon.categories[size_t(c)].panels.size()); ++p) {
+            if (p > 0)
+                row->addWidget(VerticalLine());
+            row->addWidget(BuildPanel(c, p));
+        }
+        row->addStretch();
+        m_pages->addWidget(page);
+    }
+    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    m_pages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(top);
+    auto* body = new QFrame;
+    body->setFrameShape(QFrame::StyledPanel);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addWidget(m_pages);
+    layout->addWidget(body);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+}
+
+QWidget* CRibbonBar::BuildPanel(int category, int panel)
+{
+    const RibbonPanel& def = Ribbon().categories[size_t(category)].panels[size_t(panel)];
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(2, 0, 2, 0);
+    column->setSpacing(1);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    QVBoxLayout* stack = nullptr; // consecutive small elements share a column of up to three
+    int inStack = 0;
+    for (const RibbonElement& element : def.elements) {
+        if (element.separatorBefore) {
+            row->addWidget(VerticalLine());
+            stack = nullptr;
+        }
+        QWidget* widget = BuildElement(element.id, element.dropDown);
+        m_elementCategory.insert(element.id, category);
+        const CommandKind kind = FindCommand(element.id)->kind;
+        const bool small = kind == CommandKind::CheckBox || kind == CommandKind::SpinEdit;
+        if (small) {
+            if (!stack || inStack == 3) {
+                stack = new QVBoxLayout;
+                stack->setSpacing(2);
+                stack->addStretch();
+                row->addLayout(stack);
+                inStack = 0;
+            }
+            stack->insertWidget(stack->count() - 1, widget);
+            ++inStack;
+        } else {
+            stack = nullptr;
+            row->addWidget(widget, 0, kind == CommandKind::Combo ? Qt::AlignVCenter : Qt::Alignment());
+        }
+    }
+    column->addLayout(row, 1);
+    auto* caption = new QLabel(QString::fromUtf8(def.caption));
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(caption);
+    return box;
+}
+
+QWidget* CRibbonBar::BuildElement(unsigned id, const std::vector<unsigned>& dropDown)
+{
+    const CommandInfo& info = *FindCommand(id);
+    QAction* action = m_router->Action(id);
+    QWidget* widget = nullptr;
+    switch (info.kind) {
+    case CommandKind::CheckBox:
+        widget = BoundCheckBox(action);
+        break;
+    case CommandKind::SpinEdit: {
+        const bool hours = id == ID_SPIN_HOURS;
+        auto* holder = new QWidget;
+        auto* layout = new QHBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* label = new QLabel(QString::fromUtf8(info.text));
+        auto* spin = new CSpinEdit(0, hours ? 23 : 59, QStringLiteral("00"));
+        spin->setObjectName(QString::fromLatin1(info.symbol));
+        spin->setToolTip(action->toolTip());
+        label->setBuddy(spin->lineEdit());
+        layout->addWidget(label);
+        layout->addStretch();
+        layout->addWidget(spin);
+        connect(spin, &CSpinEdit::commandRequested, action, &QAction::trigger);
+        connect(action, &QAction::changed, spin, [spin, action] { spin->setEnabled(action->isEnabled()); });
+        widget = holder;
+        m_elements.insert(id, spin);
+        return widget;
+    }
+    case CommandKind::Combo: {
+        m_printerCombo = new QComboBox;
+        m_printerCombo->setObjectName(QStringLiteral("printerCombo"));
+        m_printerCombo->setEditable(true);
+        m_printerCombo->setInsertPolicy(QComboBox::NoInsert);
+        m_printerCombo->setFixedWidth(150);
+        m_printerCombo->setEditText(QStringLiteral("Select Printer"));
+        m_printerCombo->setToolTip(action->toolTip());
+        connect(m_printerCombo, &QComboBox::activated, action, [action] { action->trigger(); });
+        widget = m_printerCombo;
+        break;
+    }
+    default: {
+        auto* button = new QToolButton;
+        action->setIcon(CommandIcon(info, style()));
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setIconSize(QSize(28, 28));
+        button->setAutoRaise(true);
+        button->setMinimumWidth(52);
+        if (!dropDown.empty()) {
+            auto* menu = new QMenu(button);
+            for (unsigned item : dropDown) {
+                QAction* itemAction = m_router->Action(item);
+                itemAction->setIcon(CommandIcon(*FindCommand(item), style()));
+                menu->addAction(itemAction);
+            }
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        widget = button;
+        break;
+    }
+    }
+    widget->setObjectName(QString::fromLatin1(info.symbol));
+    m_elements.insert(id, widget);
+    return widget;
+}
+
+CSpinEdit* CRibbonBar::SpinEdit(unsigned id) const
+{
+    return qobject_cast<CSpinEdit*>(m_elements.value(id));
+}
+
+int CRibbonBar::CurrentCategory() const
+{
+    return m_tabs->currentIndex();
+}
+
+void CRibbonBar::SetCurrentCategory(int index)
+{
+    m_tabs->setCurrentIndex(index);
+}
+
+QStringList CRibbonBar::VisibleKeyTips() const
+{
+    QStringList tips;
+    for (const QLabel* tip : m_keyTips)
+        tips << tip->text();
+    return tips;
+}
+
+void CRibbonBar::AddKeyTip(const QString& text, QWidget* anchor)
+{
+    auto* tip = new QLabel(text, window());
+    tip->setStyleSheet(QStringLiteral("background: #fdfbd2; color: black; border: 1px solid #777;"
+                                      " padding: 0 3px; font-size: 8pt;"));
+    tip->adjustSize();
+    const QPoint at = anchor->mapTo(window(), QPoint(anchor->width() / 2 - tip->width() / 2, anchor->height() - tip->height() / 2));
+    tip->move(at);
+    tip->show();
+    tip->raise();
+    m_keyTips.append(tip);
+}
+
+void CRibbonBar::ShowKeyTips(KeyTipMode mode)
+{
+    qDeleteAll(m_keyTips);
+    m_keyTips.clear();
+    m_keyTipMode = mode;
+    const RibbonDefinition& ribbon = Ribbon();
+    if (mode == KeyTipMode::Top) {
+        AddKeyTip(QString::fromLatin1(ribbon.appButtonKeyTip), m_appButton);
+        for (int c = 0; c < m_tabs->count(); ++c) {
+            auto* anchor = new QWidget(m_tabs);
+            anchor->setGeometry(m_tabs->tabRect(c));
+            AddKeyTip(QString::fromLatin1(ribbon.categories[size_t(c)].keyTip), anchor);
+            anchor->deleteLater();
+        }
+        if (QWidget* help = m_elements.value(ribbon.helpButton))
+            AddKeyTip(QString::fromLatin1(FindCommand(ribbon.helpButton)->keyTip), help);
+    } else if (mode == KeyTipMode::Category) {
+        for (auto it = m_elementCategory.constBegin(); it != m_elementCategory.constEnd(); ++it) {
+            if (it.value() == CurrentCategory())
+                AddKeyTip(QString::fromLatin1(FindCommand(it.key())->keyTip), m_elements.value(it.key()));
+        }
+    }
+}
+
+bool CRibbonBar::RunKeyTip(const QString& key)
+{
+    const RibbonDefinition& ribbon = Ribbon();
+    if (m_keyTipMode == KeyTipMode::Top) {
+        for (int c = 0; c < int(ribbon.categories.size()); ++c) {
+            if (key == QLatin1String(ribbon.categories[size_t(c)].keyTip)) {
+                SetCurrentCategory(c);
+                ShowKeyTips(KeyTipMode::Category);
+                return true;
+            }
+        }
+        if (key == QLatin1String(ribbon.appButtonKeyTip)) {
+            ShowKeyTips(KeyTipMode::Off);
+            m_appButton->showMenu();
+            return true;
+        }
+        if (key == QLatin1String(FindCommand(ribbon.helpButton)->keyTip)) {
+            ShowKeyTips(KeyTipMode::Off);
+            m_router->Execute(ribbon.helpButton);
+            return true;
+        }
+        return false;
+    }
+    for (auto it = m_elementCategory.constBegin(); it != m_elementCategory.constEnd(); ++it) {
+        if (it.value() != CurrentCategory() || key != QLatin1String(FindCommand(it.key())->keyTip))
+            continue;
+        ShowKeyTips(KeyTipMode::Off);
+        const CommandKind kind = FindCommand(it.key())->kind;
+        if (kind == CommandKind::SpinEdit)
+            SpinEdit(it.key())->lineEdit()->setFocus();
+        else if (kind == CommandKind::Combo)
+            m_printerCombo->showPopup();
+        else
+            m_router->Execute(it.key()); // the router checks the state now, not at the last idle
+        return true;
+    }
+    return false;
+}
+
+bool CRibbonBar::HandleKeyEvent(QKeyEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        if (event->key() == Qt::Key_Alt) {
+            m_altAlone = !event->isAutoRepeat();
+            return false;
+        }
+        m_altAlone = false;
+        if (m_keyTipMode == KeyTipMode::Off)
+            return false;
+        if (event->key() == Qt::Key_Escape) {
+            ShowKeyTips(m_keyTipMode == KeyTipMode::Category ? KeyTipMode::Top : KeyTipMode::Off);
+            return true;
+        }
+        const QString key = event->text().toUpper();
+        if (!key.isEmpty() && key[0].isLetterOrNumber()) {
+            RunKeyTip(key);
+            return true;
+        }
+        ShowKeyTips(KeyTipMode::Off);
+        return false;
+    }
+    if (event->type() == QEvent::KeyRelease && event->key() == Qt::Key_Alt && m_altAlone) {
+        m_altAlone = false;
+        ShowKeyTips(m_keyTipMode == KeyTipMode::Off ? KeyTipMode::Top : KeyTipMode::Off);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+class CCommandRouter;
+class CSpinEdit;
+class QComboBox;
+class QLabel;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+class QKeyEvent;
+
+// The command bar at the top of the main window, built from the ribbon definition in res/: the
+// application button with its menu, the quick access toolbar, the category tabs with their
+// panels, and the help button. Every element runs its command through the router. Pressing and
+// releasing Alt shows key tips.
+class CRibbonBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit CRibbonBar(CCommandRouter* router, QWidget* parent = nullptr);
+
+    CSpinEdit* SpinEdit(unsigned id) const;
+    QComboBox* PrinterCombo() const { return m_printerCombo; }
+    QWidget* ElementWidget(unsigned id) const { return m_elements.value(id); }
+    QToolButton* ApplicationButton() const { return m_appButton; }
+    int CurrentCategory() const;
+    void SetCurrentCategory(int index);
+
+    // Key tips: the ones on show, by their text.
+    QStringList VisibleKeyTips() const;
+    // Handles a key while the main window has the focus; true when it was a key-tip key.
+    bool HandleKeyEvent(QKeyEvent* event);
+
+private:
+    enum class KeyTipMode { Off, Top, Category };
+
+    QWidget* BuildPanel(int category, int panel);
+    QWidget* BuildElement(unsigned id, const std::vector<unsigned>& dropDown);
+    void ShowKeyTips(KeyTipMode mode);
+    void AddKeyTip(const QString& text, QWidget* anchor);
+    bool RunKeyTip(const QString& key);
+
+    CCommandRouter* m_router;
+    QToolButton* m_appButton = nullptr;
+    QTabBar* m_tabs = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QComboBox* m_printerCombo = nullptr;
+    QHash<unsigned, QWidget*> m_elements;
+    QHash<unsigned, int> m_elementCategory;
+    KeyTipMode m_keyTipMode = KeyTipMode::Off;
+    QList<QLabel*> m_keyTips;
+    bool m_altAlone = false;
+};

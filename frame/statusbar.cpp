@@ -1,0 +1,85 @@
+#include "frame/statusbar.h"
+
+#include "engine/queuerunner.h"
+#include "res/stringtable.h"
+
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTimer>
+
+CStatusBar::CStatusBar(QWidget* parent)
+    : QStatusBar(parent)
+    , m_information(new QLabel(LoadResourceString(IDS_READY)))
+    , m_completion(new QLabel(CQueueRunner::CompletionText(0)))
+    , m_progress(new QProgressBar)
+    , m_dateTime(new QLabel(ClockText(QDateTime::currentDateTime())))
+    , m_clock(new QTimer(this))
+{
+    setObjectName(QStringLiteral("statusBar"));
+    setSizeGripEnabled(true);
+    m_information->setObjectName(QStringLiteral("informationPane"));
+    m_completion->setObjectName(QStringLiteral("completionPane"));
+    m_dateTime->setObjectName(QStringLiteral("dateTimePane"));
+    m_progress->setObjectName(QStringLiteral("progressPane"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedSize(90, 22);
+    // Panes keep the width of their first text, as the clock's later texts may differ.
+    m_completion->setMinimumWidth(m_completion->sizeHint().width());
+    m_dateTime->setMinimumWidth(m_dateTime->sizeHint().width() + 8);
+    for (QLabel* pane : {m_information, m_completion, m_dateTime})
+        pane->setToolTip(QString());
+    addWidget(m_information, 1);
+    addPermanentWidget(m_completion);
+    addPermanentWidget(m_progress);
+    addPermanentWidget(m_dateTime);
+    connect(m_clock, &QTimer::timeout, this, [this] { m_dateTime->setText(ClockText(QDateTime::currentDateTime())); });
+    m_clock->start(1000);
+}
+
+QString CStatusBar::ClockText(const QDateTime& when)
+{
+    if (!when.isValid())
+        return QStringLiteral("Invalid DateTime");
+    const QLocale locale;
+    const QString date = locale.toString(when.date(), QLocale::ShortFormat);
+    if (when.time() == QTime(0, 0))
+        return date;
+    return date + QLatin1Char(' ') + locale.toString(when.time(), QLocale::LongFormat);
+}
+
+void CStatusBar::SetInformationText(const QString& text)
+{
+    m_information->setText(text.isEmpty() ? LoadResourceString(IDS_READY) : text);
+}
+
+void CStatusBar::SetCompletionText(const QString& text)
+{
+    m_completion->setText(text);
+}
+
+QList<QPair<QString, QWidget*>> CStatusBar::Elements() const
+{
+    return {{LoadResourceString(IDS_INFORMATION_PANE), m_information},
+            {LoadResourceString(IDS_COMPLETION_PANE), m_completion},
+            {LoadResourceString(IDS_PROGRESS_PANE), m_progress},
+            {LoadResourceString(IDS_DATETIME_PANE), m_dateTime}};
+}
+
+void CStatusBar::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    for (const auto& [label, element] : Elements()) {
+        QAction* action = menu.addAction(label);
+        action->setCheckable(true);
+        action->setChecked(element->isVisibleTo(this));
+        QWidget* target = element;
+        connect(action, &QAction::toggled, target, &QWidget::setVisible);
+    }
+    menu.exec(event->globalPos());
+}

@@ -1,0 +1,299 @@
+#include "engine/printworker.h"
+#include "frame/commandrouter.h"
+#include "frame/mainframe.h"
+#include "frame/ribbonbar.h"
+#include "frame/settingsstore.h"
+#include "frame/statusbar.h"
+#include "platform/cupsspooler.h"
+#include "platform/recordingspooler.h"
+#include "res/commands.h"
+#include "testsupport.h"
+#include "views/listctrlview.h"
+#include "views/vextraneview.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+
+namespace {
+const QString kOptions = QStringLiteral("Options");
+
+QString Caption(CMainFrame& frame)
+{
+    return frame.View()->Queue()->headerData(0, Qt::Horizontal).toString();
+}
+}
+
+class TestMainFrame : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void init()
+    {
+        QFile::remove(SettingsStore::FilePath());
+        SetDefaultSpooler(std::make_shared<CupsSpooler>());
+    }
+
+    void commandStatesById()
+    {
+        ReportRecorder reports;
+        auto spooler = std::make_shared<RecordingSpooler>();
+        SetDefaultSpooler(spooler);
+        spooler->SetPrinters({"Capture"});
+        CMainFrame frame;
+        CCommandRouter* router = frame.Router();
+        QVERIFY(!router->State(ID_BUTTON_START).enabled);
+        QVERIFY(!router->State(ID_BUTTON_STOP).enabled);
+        QVERIFY(router->State(ID_BUTTON_PAUSE).enabled);
+        QVERIFY(!router->State(ID_BUTTON_PAUSE).checked);
+
+        QVERIFY(router->Execute(ID_BUTTON_PAUSE));
+        QVERIFY(router->State(ID_BUTTON_PAUSE).checked);
+        QCOMPARE(SettingsStore::ReadInt(kOptions, "Pause", 0), 1);
+        frame.View()->Queue()->AppendJobRow(WriteFile(m_dir.filePath("big.prn"), PatternBytes(8 << 20, 1)), "Capture");
+        QVERIFY(router->State(ID_BUTTON_START).enabled);
+        // "Write Log File" goes into the next job only.
+        QVERIFY(router->Execute(ID_CHECK_WRITE_LOG));
+        QVERIFY(router->State(ID_CHECK_WRITE_LOG).checked);
+        QCOMPARE(SettingsStore::ReadInt(kOptions, "WriteLog", 0), 1);
+        QVERIFY(router->Execute(ID_BUTTON_START));
+        QVERIFY(!router->State(ID_BUTTON_START).enabled);
+        QVERIFY(router->State(ID_BUTTON_STOP).enabled);
+        QVERIFY(router->Execute(ID_CHECK_WRITE_LOG)); // off while the job runs: it keeps its copy
+        QVERIFY(router->Execute(ID_BUTTON_STOP));
+        QTRY_VERIFY(!g_bPrinting);
+        QTRY_COMPARE(LiveWorkerCount(), 0);
+        QVERIFY(!router->State(ID_BUTTON_STOP).enabled);
+        QVERIFY(reports.Reports().isEmpty());
+
+        for (const auto& [id, name] : {std::pair{unsigned(ID_CHECK_START_HIDDEN), "StartHidden"},
+                                       std::pair{unsigned(ID_CHECK_CLOSE_NA), "CloseToNotificarionArea"},
+                                       std::pair{unsigned(ID_CHECK_MINIMIZE_NA), "MinimizeToNotificarionArea"},
+                                       std::pair{unsigned(ID_CHECK_BALLOON_NOTIFICATIONS), "BalloonNotifications"},
+                                       std::pair{unsigned(ID_CHECK_START_WITH_WINDOWS), "StartWithWindows"}}) {
+            QVERIFY(!router->State(id).checked);
+            QVERIFY(router->Execute(id));
+            QVERIFY(router->State(id).checked);
+            QCOMPARE(SettingsStore::ReadInt(kOptions, name, 0), 1);
+        }
+        QVERIFY(QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/Vextrane.desktop"));
+        QVERIFY(router->Execute(ID_CHECK_START_WITH_WINDOWS));
+        QVERIFY(!QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/Vextrane.desktop"));
+        QCOMPARE(SettingsStore::ReadInt(kOptions, "StartWithWindows", 0), 0);
+
+        // Pane and status bar toggles follow the panes.
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(router->State(ID_VIEW_STATUS_BAR).checked);
+        QVERIFY(router->Execute(ID_VIEW_STATUS_BAR));
+        QVERIFY(!frame.StatusBar()->isVisible());
+        QVERIFY(!router->State(ID_VIEW_STATUS_BAR).checked);
+        QVERIFY(router->Execute(ID_VIEW_CONTENTS_PANE));
+        QVERIFY(!frame.ContentsPane()->isVisible());
+        QVERIFY(!router->State(ID_VIEW_CONTENTS_PANE).checked);
+        frame.ExitApplication();
+    }
+
+    void queueList()
+    {
+        ReportRecorder reports;
+        CMainFrame frame;
+        QueueModel* queue = frame.View()->Queue();
+        CMFCListCtrlView* list = frame.View()->List();
+        QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Print Queue (0 Items)"));
+        frame.Router()->Execute(ID_BUTTON_PAUSE); // hold the queue
+        for (int i = 0; i < 4; ++i)
+            queue->AppendJobRow(QStringLiteral("/tmp/row%1").arg(i), "Capture");
+        QCOMPARE(Caption(frame), QStringLiteral("Print Queue (4 Items)"));
+        list->selectionModel()->select(queue->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list->selectionModel()->select(queue->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QVERIFY(frame.Router()->Execute(ID_DELETE_ITEMS));
+        QCOMPARE(queue->rowCount(), 2);
+        QCOMPARE(queue->Row(0).file, QStringLiteral("/tmp/row0"));
+        QCOMPARE(queue->Row(1).file, QStringLiteral("/tmp/row2"));
+        QCOMPARE(Caption(frame), QStringLiteral("Print Queue (2 Items)"));
+        QVERIFY(frame.Router()->Execute(ID_DELETE_ALL_ITEMS));
+        QCOMPARE(Caption(frame), QStringLiteral("Print Queue (0 Items)"));
+
+        list->SetScrollBarWidth(17);
+        list->UpdateColumnWidths(600);
+        QCOMPARE(list->columnWidth(0), 291);
+        QCOMPARE(list->columnWidth(1), 145);
+        QCOMPARE(list->columnWidth(2), 145);
+
+        // No menu on empty space; a menu on a row.
+        queue->AppendJobRow(QStringLiteral("/tmp/x"), "Capture");
+        frame.resize(900, 600);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QSignalSpy menus(list, &CMFCListCtrlView::contextMenuRequested);
+        const QRect row = list->visualRect(queue->index(0, 0));
+        const QPoint empty(10, row.bottom() + 40);
+        QContextMenuEvent below(QContextMenuEvent::Mouse, empty, list->viewport()->mapToGlobal(empty));
+        QApplication::sendEvent(list->viewport(), &below);
+        QCOMPARE(menus.size(), 0);
+        QStringList items;
+        QTimer::singleShot(100, [&items] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                for (QAction* action : popup->actions())
+                    items << action->text();
+                popup->close();
+            }
+        });
+        QContextMenuEvent onRow(QContextMenuEvent::Mouse, row.center(), list->viewport()->mapToGlobal(row.center()));
+        QApplication::sendEvent(list->viewport(), &onRow);
+        QCOMPARE(menus.size(), 1);
+        QCOMPARE(items, QStringList({"Delete &Item(s)\tCtrl+I", "Delete &All Items\tCtrl+A"}));
+        frame.ExitApplication();
+    }
+
+    void printerCombo()
+    {
+        ReportRecorder reports;
+        {
+            CMainFrame frame;
+            QComboBox* combo = frame.RibbonBar()->PrinterCombo();
+            QVERIFY(combo->count() >= 3);
+            QCOMPARE(combo->currentIndex(), -1);
+            QCOMPARE(combo->currentText(), QStringLiteral("Select printer"));
+            QCOMPARE(frame.m_strPrinterName, QStringLiteral("Select printer"));
+            frame.ExitApplication();
+        }
+        SettingsStore::WriteString(kOptions, "PrinterName", "cAPTURE");
+        {
+            CMainFrame frame;
+            QComboBox* combo = frame.RibbonBar()->PrinterCombo();
+            QCOMPARE(combo->currentText(), QStringLiteral("Capture"));
+            QCOMPARE(frame.m_strPrinterName, QStringLiteral("cAPTURE"));
+            // Picking an item stores it.
+            combo->setCurrentIndex(combo->findText("Refuse"));
+            QVERIFY(frame.Router()->Execute(ID_COMBO_PRINTERS));
+            QCOMPARE(frame.m_strPrinterName, QStringLiteral("Refuse"));
+            QCOMPARE(SettingsStore::ReadString(kOptions, "PrinterName", ""), QStringLiteral("Refuse"));
+            frame.ExitApplication();
+        }
+        QVERIFY(reports.Reports().isEmpty());
+    }
+
+    void keyTipsRunStart()
+    {
+        ReportRecorder reports;
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.activateWindow();
+        QTRY_VERIFY(frame.isActiveWindow());
+        frame.Router()->Execute(ID_BUTTON_PAUSE);
+        frame.View()->Queue()->AppendJobRow(WriteFile(m_dir.filePath("k.prn"), "keytip"), "Capture");
+        frame.RibbonBar()->SetCurrentCategory(1);
+        const QStringList before = CaptureFiles();
+        QTest::keyPress(&frame, Qt::Key_Alt);
+        QTest::keyRelease(&frame, Qt::Key_Alt);
+        QVERIFY(frame.RibbonBar()->VisibleKeyTips().contains("H"));
+        QTest::keyClick(&frame, Qt::Key_H);
+        QCOMPARE(frame.RibbonBar()->CurrentCategory(), 0);
+        QVERIFY(frame.RibbonBar()->VisibleKeyTips().contains("T"));
+        QTest::keyClick(&frame, Qt::Key_T);
+        QVERIFY(frame.RibbonBar()->VisibleKeyTips().isEmpty());
+        QVERIFY2(reports.Reports().isEmpty(), reports.Reports().isEmpty() ? "" : qPrintable(reports.Reports()[0].details));
+        QTRY_COMPARE(frame.View()->Queue()->rowCount(), 0);
+        QCOMPARE(WaitForNewCapture(before), std::optional<QByteArray>("keytip"));
+        // Esc backs out one level at a time.
+        QTest::keyPress(&frame, Qt::Key_Alt);
+        QTest::keyRelease(&frame, Qt::Key_Alt);
+        QTest::keyClick(&frame, Qt::Key_O);
+        QCOMPARE(frame.RibbonBar()->CurrentCategory(), 1);
+        QTest::keyClick(&frame, Qt::Key_Escape);
+        QVERIFY(frame.RibbonBar()->VisibleKeyTips().contains("O"));
+        QTest::keyClick(&frame, Qt::Key_Escape);
+        QVERIFY(frame.RibbonBar()->VisibleKeyTips().isEmpty());
+        frame.ExitApplication();
+    }
+
+    void statusBarAndScreenshot()
+    {
+        ReportRecorder reports;
+        CMainFrame frame;
+        frame.resize(1100, 640);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QCOMPARE(frame.StatusBar()->InformationPane()->text(), QStringLiteral("Ready"));
+        QTRY_VERIFY(frame.Router()->Action(ID_VIEW_NAVIGATION_PANE)->isChecked());
+        QCOMPARE(frame.StatusBar()->CompletionPane()->text(), QStringLiteral("0 % Complete"));
+        QCOMPARE(frame.StatusBar()->ProgressBar()->size(), QSize(90, 22));
+        QCOMPARE(frame.StatusBar()->Elements().size(), 4);
+        QCOMPARE(CStatusBar::ClockText(QDateTime(QDate(2026, 12, 8), QTime(0, 0))),
+                 QLocale().toString(QDate(2026, 12, 8), QLocale::ShortFormat));
+        // Three rows, the first one printing.
+        frame.Router()->Execute(ID_BUTTON_PAUSE);
+        const QString big = WriteFile(m_dir.filePath("Label sheet 01.prn"), PatternBytes(64 << 20, 3));
+        frame.View()->Queue()->AppendJobRow(big, "Capture", "x1bx40");
+        frame.View()->Queue()->AppendJobRow(m_dir.filePath("Receipt 02.prn"), "Capture");
+        frame.View()->Queue()->AppendJobRow(m_dir.filePath("Dot matrix 03.prn"), "Этикетки-标签", "x1bx21x05");
+        bool shot = false;
+        QString shown;
+        frame.StatusBar()->ProgressBar()->setProperty("x", 0);
+        connect(frame.StatusBar()->ProgressBar(), &QProgressBar::valueChanged, &frame, [&](int value) {
+            if (!shot && value >= 30) {
+                shot = true;
+                frame.Router()->UpdateAll();
+                shown = frame.StatusBar()->InformationPane()->text();
+                frame.grab().save(QStringLiteral("mainframe.png"));
+                frame.Router()->Execute(ID_BUTTON_STOP);
+            }
+        });
+        QVERIFY(frame.Router()->Execute(ID_BUTTON_START));
+        QTRY_VERIFY_WITH_TIMEOUT(shot, 30000);
+        QCOMPARE(shown, big);
+        QTRY_VERIFY(!g_bPrinting);
+        QTRY_COMPARE(frame.StatusBar()->InformationPane()->text(), QStringLiteral("Ready"));
+        QVERIFY(QFileInfo(QStringLiteral("mainframe.png")).size() > 0);
+        frame.ExitApplication();
+    }
+
+    // The real program: its command line's job reaches the printer, and SIGTERM ends it cleanly,
+    // also in the middle of a long job, whose document then holds what was sent.
+    void programEndToEnd()
+    {
+        const QString program = QStringLiteral(VEXTRANE_BINARY);
+        const QString small = WriteFile(m_dir.filePath("cmd line.prn"), "from the command line");
+        QStringList before = CaptureFiles();
+        QProcess first;
+        first.start(program, {"/f", small, "/pr", "Capture", "/esc", "x1bx40"});
+        QVERIFY(first.waitForStarted());
+        QCOMPARE(WaitForNewCapture(before), std::optional<QByteArray>("\x1b@from the command line"));
+        ::kill(pid_t(first.processId()), SIGTERM);
+        QVERIFY(first.waitForFinished(10000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+
+        const QByteArray content = PatternBytes(256 << 20, 5);
+        const QString big = WriteFile(m_dir.filePath("long.prn"), content);
+        before = CaptureFiles();
+        QProcess second;
+        second.start(program, {"/f", big, "/pr", "Capture"});
+        QVERIFY(second.waitForStarted());
+        QTest::qWait(300);
+        ::kill(pid_t(second.processId()), SIGTERM);
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        const std::optional<QByteArray> captured = WaitForNewCapture(before, 30000);
+        QVERIFY2(captured, "the stopped job's document was not ended");
+        QVERIFY(captured->size() > 0 && captured->size() < content.size());
+        QVERIFY(*captured == content.left(captured->size()));
+    }
+};
+
+QTEST_MAIN(TestMainFrame)
+#include "tst_mainframe.moc"

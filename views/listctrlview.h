@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QTableView>
+
+class QueueModel;
+
+// The queue list: three columns over the queue model, grid lines, several rows selectable, a
+// context menu on an item's label only. Column 0 takes half of the usable width, the others a
+// quarter each.
+class CMFCListCtrlView : public QTableView {
+    Q_OBJECT
+public:
+    explicit CMFCListCtrlView(QueueModel* model, QWidget* parent = nullptr);
+
+    // The scroll bar's width the column widths allow for; the style's by default.
+    void SetScrollBarWidth(int width);
+    void UpdateColumnWidths(int clientWidth);
+
+    void DeleteSelectedItems();
+    void DeleteAllItems();
+
+signals:
+    // A right-click on an item's label: the menu to show at that screen point.
+    void contextMenuRequested(const QPoint& globalPos);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    QueueModel* m_queue;
+    int m_scrollBarWidth = -1;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/commandline.h"
+#include "engine/queuemodel.h"
+
+#include <QWidget>
+
+class CCommandRouter;
+class CMFCListCtrlView;
+class CQueueRunner;
+class CScheduler;
+class CSpinEdit;
+class QueueRunnerHost;
+
+// The queue view that fills the main window: the queue list, the queue runner and the scheduler.
+class CVextraneView : public QWidget {
+    Q_OBJECT
+public:
+    CVextraneView(QueueRunnerHost* host, QWidget* parent = nullptr);
+    ~CVextraneView() override;
+
+    // Binds the view's commands (Print and Scheduler panels, the list's menu) to the router.
+    void BindCommands(CCommandRouter* router, CSpinEdit* hours, CSpinEdit* minutes);
+
+    // Queues the job of a command line and asks the runner to start.
+    void QueueCommandLine(const SwitchTable& switches);
+
+    QueueModel* Queue() { return &m_queue; }
+    CMFCListCtrlView* List() const { return m_list; }
+    CQueueRunner* Runner() const { return m_runner; }
+    CScheduler* Scheduler() const { return m_scheduler; }
+
+private:
+    QueueModel m_queue;
+    QueueRunnerHost* m_host;
+    CMFCListCtrlView* m_list;
+    CQueueRunner* m_runner;
+    CScheduler* m_scheduler;
+};
