@@ -86,10 +86,15 @@ CRibbonBar::CRibbonBar(CCommandRouter* router, QWidget* parent)
     m_appButton->setText(QStringLiteral("Vextrane"));
     m_appButton->setPopupMode(QToolButton::InstantPopup);
     m_appButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_appButton->setStyleSheet(QStringLiteral(
-        "QToolButton#applicationButton { background: palette(highlight); color: palette(highlighted-text);"
-        " border-radius: 3px; padding: 3px 10px; font-weight: bold; }"
-        "QToolButton#applicationButton::menu-indicator { image: none; }"));
+    // Coloured through its palette: a style sheet would cost the start-up a style of its own.
+    QPalette appPalette = m_appButton->palette();
+    appPalette.setColor(QPalette::Button, appPalette.color(QPalette::Highlight));
+    appPalette.setColor(QPalette::ButtonText, appPalette.color(QPalette::HighlightedText));
+    m_appButton->setPalette(appPalette);
+    m_appButton->setAutoFillBackground(true);
+    QFont bold = m_appButton->font();
+    bold.setBold(true);
+    m_appButton->setFont(bold);
     auto* appMenu = new QMenu(m_appButton);
     for (unsigned id : ribbon.appMenu) {
         if (id == 0)

@@ -1,0 +1,89 @@
+// Time from process start to the first painted main window, offscreen: the program's main window
+// beside a minimal QMainWindow program; medians of several runs, each a process of its own.
+//
+//   startup            runs both and prints the figures (needs the CUPS sandbox: scripts/bench)
+//   startup ours|ref   one start; prints when the window has painted, then quits
+#include "app/errordialog.h"
+#include "frame/mainframe.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QProcess>
+#include <QStatusBar>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+// Quits the program at the window's first paint.
+class FirstPaint : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            QMetaObject::invokeMethod(qApp, [] {
+                std::puts("painted");
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool m_done = false;
+};
+
+double MedianStartMs(const char* mode, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        QProcess run;
+        run.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
+        run.waitForReadyRead(60000);
+        times.push_back(clock.nsecsElapsed() / 1e6);
+        run.waitForFinished(60000);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 2) {
+        FirstPaint probe;
+        if (QByteArray(argv[1]) == "ours") {
+            InstallErrorDialog();
+            auto* frame = new CMainFrame;
+            frame->installEventFilter(&probe);
+            frame->show();
+        } else {
+            auto* window = new QMainWindow;
+            window->resize(1000, 640);
+            // A window that shows any text pays the font system's start-up once (about 11 ms
+            // here); the second reference shows just a status text.
+            if (QByteArray(argv[1]) == "ref-text")
+                window->statusBar()->showMessage(QStringLiteral("Ready"));
+            window->installEventFilter(&probe);
+            window->show();
+        }
+        return app.exec();
+    }
+    const int runs = 9;
+    const double ours = MedianStartMs("ours", runs);
+    const double ref = MedianStartMs("ref", runs);
+    const double refText = MedianStartMs("ref-text", runs);
+    std::printf("startup: process start to first painted main window, offscreen, median of %d\n", runs);
+    std::printf("  vextrane main window                          %7.1f ms\n", ours);
+    std::printf("  reference: minimal QMainWindow, no text        %7.1f ms  ratio %.2f\n", ref, ours / ref);
+    std::printf("  reference: minimal QMainWindow, status text    %7.1f ms  ratio %.2f (goal <= 2)\n", refText,
+                ours / refText);
+    return 0;
+}
