@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QHeaderView>
@@ -259,6 +260,38 @@ private slots:
         QTRY_VERIFY(!g_bPrinting);
         QTRY_COMPARE(frame.StatusBar()->InformationPane()->text(), QStringLiteral("Ready"));
         QVERIFY(QFileInfo(QStringLiteral("mainframe.png")).size() > 0);
+        frame.ExitApplication();
+    }
+
+    void aboutAndHelpBoxes()
+    {
+        ReportRecorder reports;
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QString version;
+        QTimer::singleShot(100, [&version] {
+            auto* about = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!about)
+                return;
+            version = about->findChild<QLabel*>("version")->text();
+            QTest::keyClick(about, Qt::Key_Escape);
+        });
+        QVERIFY(frame.Router()->Execute(ID_APP_ABOUT));
+        QCOMPARE(version, QStringLiteral("Version 7.12.2.15 (64-bit)"));
+
+        QVERIFY(frame.Router()->Execute(ID_HELP_CLP));
+        QCOMPARE(reports.Reports().size(), 1);
+        const ErrorReport box = reports.Reports()[0];
+        QVERIFY(box.information);
+        QCOMPARE(box.mainInstruction, QStringLiteral("Command Line Parameters"));
+        QVERIFY(box.content.startsWith(QStringLiteral("Usage:\nVextrane [/f [File name]]")));
+        QVERIFY(box.details.startsWith(QStringLiteral("Example:\n")));
+        // No job logged yet: the log cannot be opened.
+        QVERIFY(frame.Router()->Execute(ID_VEXTRANE_LOG));
+        QCOMPARE(reports.Reports().size(), 2);
+        QCOMPARE(reports.Reports()[1].operation, QStringLiteral("::ShellExecuteEx"));
+        QCOMPARE(reports.Reports()[1].code, 2u);
         frame.ExitApplication();
     }
 
