@@ -8,7 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
+#include <QIcon>
 
 namespace {
 QLabel* Link(const QString& url, const QString& text, const QString& toolTip)
@@ -26,9 +26,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("About %1").arg(LoadResourceString(IDS_APP_TITLE)));
     auto* icon = new QLabel;
-    icon->setPixmap(QApplication::windowIcon().isNull()
-                        ? style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32)
-                        : QApplication::windowIcon().pixmap(32));
+    icon->setPixmap(QIcon(QStringLiteral(":/icons/vextrane.svg")).pixmap(32));
     auto* name = new QLabel(LoadResourceString(IDS_APP_TITLE));
     name->setObjectName(QStringLiteral("productName"));
     name->setTextFormat(Qt::PlainText);

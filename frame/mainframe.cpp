@@ -41,13 +41,20 @@ const QString kGeometry = QStringLiteral("MainFrameGeometry");
 const QString kDockState = QStringLiteral("MainFrameState");
 }
 
+// The icons live in a static library: their resource must be registered by name.
+static void InitIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
 CMainFrame::CMainFrame()
-    : m_router(new CCommandRouter(this))
+    : m_router((InitIconResources(), new CCommandRouter(this)))
     , m_ribbon(new CRibbonBar(m_router, this))
     , m_statusBar(new CStatusBar(this))
     , m_view(new CVextraneView(this, this))
 {
     setObjectName(QStringLiteral("mainFrame"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/vextrane.svg")));
     setWindowTitle(LoadResourceString(IDS_APP_TITLE));
     setMenuWidget(m_ribbon);
     setStatusBar(m_statusBar);

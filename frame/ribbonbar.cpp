@@ -15,33 +15,19 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-QStyle::StandardPixmap FallbackPixmap(const char* name)
+QIcon CommandIcon(const CommandInfo& info)
 {
-    static const QHash<QString, QStyle::StandardPixmap> map = {
-        {"exit", QStyle::SP_DialogCloseButton},       {"help", QStyle::SP_DialogHelpButton},
-        {"up", QStyle::SP_FileDialogToParent},         {"details", QStyle::SP_FileDialogDetailedView},
-        {"largeicons", QStyle::SP_FileDialogContentsView}, {"smallicons", QStyle::SP_FileDialogListView},
-        {"list", QStyle::SP_FileDialogListView},       {"refresh", QStyle::SP_BrowserReload},
-        {"savefolder", QStyle::SP_DirHomeIcon},         {"start", QStyle::SP_MediaPlay},
-        {"stop", QStyle::SP_MediaStop},                {"pause", QStyle::SP_MediaPause},
-        {"schedule", QStyle::SP_FileDialogInfoView},
-    };
-    return map.value(QString::fromLatin1(name ? name : ""), QStyle::SP_FileIcon);
-}
-
-QIcon CommandIcon(const CommandInfo& info, const QStyle* style)
-{
-    QIcon fallback;
+    // The desktop's icon where its theme has a fitting one, our own otherwise.
+    QIcon own;
     if (info.ownIcon)
-        fallback = style->standardIcon(FallbackPixmap(info.ownIcon));
-    return info.themeIcon ? QIcon::fromTheme(QString::fromLatin1(info.themeIcon), fallback) : fallback;
+        own = QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(info.ownIcon)));
+    return info.themeIcon ? QIcon::fromTheme(QString::fromLatin1(info.themeIcon), own) : own;
 }
 
 QFrame* VerticalLine()
@@ -112,7 +98,7 @@ CRibbonBar::CRibbonBar(CCommandRouter* router, QWidget* parent)
     for (unsigned id : ribbon.quickAccess) {
         auto* button = new QToolButton;
         QAction* action = router->Action(id);
-        action->setIcon(CommandIcon(*FindCommand(id), style()));
+        action->setIcon(CommandIcon(*FindCommand(id)));
         button->setDefaultAction(action);
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -127,7 +113,7 @@ CRibbonBar::CRibbonBar(CCommandRouter* router, QWidget* parent)
     top->addStretch();
     auto* help = new QToolButton;
     QAction* helpAction = router->Action(ribbon.helpButton);
-    helpAction->setIcon(CommandIcon(*FindCommand(ribbon.helpButton), style()));
+    helpAction->setIcon(CommandIcon(*FindCommand(ribbon.helpButton)));
     help->setDefaultAction(helpAction);
     help->setAutoRaise(true);
     help->setObjectName(QStringLiteral("helpButton"));
@@ -249,7 +235,7 @@ QWidget* CRibbonBar::BuildElement(unsigned id, const std::vector<unsigned>& drop
     }
     default: {
         auto* button = new QToolButton;
-        action->setIcon(CommandIcon(info, style()));
+        action->setIcon(CommandIcon(info));
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIconSize(QSize(28, 28));
@@ -259,7 +245,7 @@ QWidget* CRibbonBar::BuildElement(unsigned id, const std::vector<unsigned>& drop
             auto* menu = new QMenu(button);
             for (unsigned item : dropDown) {
                 QAction* itemAction = m_router->Action(item);
-                itemAction->setIcon(CommandIcon(*FindCommand(item), style()));
+                itemAction->setIcon(CommandIcon(*FindCommand(item)));
                 menu->addAction(itemAction);
             }
             button->setMenu(menu);
