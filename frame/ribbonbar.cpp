@@ -78,9 +78,6 @@ CRibbonBar::CRibbonBar(CCommandRouter* router, QWidget* parent)
     appPalette.setColor(QPalette::ButtonText, appPalette.color(QPalette::HighlightedText));
     m_appButton->setPalette(appPalette);
     m_appButton->setAutoFillBackground(true);
-    QFont bold = m_appButton->font();
-    bold.setBold(true);
-    m_appButton->setFont(bold);
     auto* appMenu = new QMenu(m_appButton);
     for (unsigned id : ribbon.appMenu) {
         if (id == 0)
