@@ -2,6 +2,7 @@
 
 #include "app/commandline.h"
 #include "app/errordialog.h"
+#include "app/instancechecker.h"
 #include "app/product.h"
 #include "frame/mainframe.h"
 #include "res/stringtable.h"
@@ -11,6 +12,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -45,6 +47,16 @@ void RouteTerminationSignals(CMainFrame* frame)
 
 int RunVextrane(int argc, char** argv)
 {
+    // Before anything touches the display or the settings: a second start only forwards.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    auto checker = std::make_unique<CInstanceChecker>(QString::fromLatin1(kInstanceIdentity));
+    if (checker->FirstInstanceRunning()) {
+        checker->ForwardCommandLine(args);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(LoadResourceString(IDS_APP_TITLE));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
@@ -62,5 +74,11 @@ int RunVextrane(int argc, char** argv)
     frame.View()->QueueCommandLine(ParseCommandLineArgs(app.arguments()));
     if (!frame.m_bHidden)
         frame.show();
+    if (!checker->FirstInstanceRunning()) {
+        checker->PublishMainWindow(&frame, [&frame](const SwitchTable& switches) {
+            frame.OnForwardedCommandLine(switches);
+        });
+    }
+    checker.reset();
     return app.exec();
 }

@@ -290,6 +290,27 @@ void CMainFrame::ExitApplication()
     QCoreApplication::quit();
 }
 
+void CMainFrame::OnForwardedCommandLine(const SwitchTable& switches)
+{
+    if (!m_bStartHidden) {
+        if (m_bHidden) {
+            m_bHidden = false;
+            if (isMinimized())
+                showNormal();
+            else
+                show();
+            raise();
+            activateWindow();
+        } else if (!isActiveWindow() || isMinimized()) {
+            if (isMinimized())
+                showNormal();
+            raise();
+            activateWindow();
+        }
+    }
+    m_view->QueueCommandLine(switches);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     if (!m_exiting) {

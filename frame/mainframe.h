@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/commandline.h"
 #include "engine/queuerunner.h"
 #include "platform/notifyicon.h"
 
@@ -29,6 +30,9 @@ public:
     // layout and closes the window.
     void ExitApplication();
     bool IsExiting() const { return m_exiting; }
+    // A later start's command line: brings the window forward unless it stays hidden, then
+    // queues the job.
+    void OnForwardedCommandLine(const SwitchTable& switches);
 
     // QueueRunnerHost
     void SetInformationText(const QString& text) override;

@@ -306,6 +306,7 @@ private slots:
         first.start(program, {"/f", small, "/pr", "Capture", "/esc", "x1bx40"});
         QVERIFY(first.waitForStarted());
         QCOMPARE(WaitForNewCapture(before), std::optional<QByteArray>("\x1b@from the command line"));
+        QVERIFY(first.processId() > 0);
         ::kill(pid_t(first.processId()), SIGTERM);
         QVERIFY(first.waitForFinished(10000));
         QCOMPARE(first.exitStatus(), QProcess::NormalExit);
@@ -318,6 +319,7 @@ private slots:
         second.start(program, {"/f", big, "/pr", "Capture"});
         QVERIFY(second.waitForStarted());
         QTest::qWait(300);
+        QVERIFY(second.processId() > 0);
         ::kill(pid_t(second.processId()), SIGTERM);
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitCode(), 0);

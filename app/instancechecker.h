@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/commandline.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// One instance per user: a start-up lock held from construction until the main window is
+// published or the command line forwarded, and a local socket on which the first instance takes
+// later starts' command lines. Both live in the user's runtime folder, for this user only.
+class CInstanceChecker {
+public:
+    // Waits until no other instance holds the start-up lock.
+    explicit CInstanceChecker(const QString& identity);
+    virtual ~CInstanceChecker();
+    CInstanceChecker(const CInstanceChecker&) = delete;
+    CInstanceChecker& operator=(const CInstanceChecker&) = delete;
+
+    virtual QString MappingName() const;
+
+    // Whether a first instance answers on the socket. A socket nobody answers (its instance died)
+    // is removed.
+    bool FirstInstanceRunning();
+    // Sends the command line and waits up to 30 s for the first instance to have handled it;
+    // releases the start-up lock. False when it was not delivered.
+    bool ForwardCommandLine(const QStringList& args, int timeoutMs = 30000);
+    // Starts taking command lines (handed to `receiver` on this thread, for as long as `owner`
+    // lives) and releases the start-up lock. False when the socket could not be made.
+    bool PublishMainWindow(QObject* owner, std::function<void(const SwitchTable&)> receiver);
+
+    QString SocketPath() const;
+    QString LockPath() const;
+    // The runtime folder: $XDG_RUNTIME_DIR, or a private per-user folder under /tmp.
+    static QString RuntimeFolder();
+
+private:
+    void ReleaseStartupLock();
+
+    QString m_identity;
+    int m_hStartupLock = -1;
+};
+
+// The identity string of the program's instances.
+inline constexpr char kInstanceIdentity[] = "05BA935F-0010-4282-88BB-24DD2B683EBB";

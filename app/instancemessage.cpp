@@ -1,0 +1,47 @@
+#include "app/instancemessage.h"
+
+#include <QtEndian>
+
+QByteArray EncodeForwardPayload(const QStringList& args)
+{
+    QByteArray payload;
+    for (const QString& arg : args) {
+        for (QChar c : arg) {
+            char bytes[2];
+            qToLittleEndian<char16_t>(c.unicode(), bytes);
+            payload.append(bytes, 2);
+        }
+        payload.append("\0\0", 2);
+    }
+    return payload;
+}
+
+QByteArray FrameForwardMessage(const QByteArray& payload)
+{
+    char length[4];
+    qToLittleEndian<quint32>(quint32(payload.size()), length);
+    return QByteArray(length, 4) + payload;
+}
+
+std::optional<SwitchTable> DecodeForwardPayload(const QByteArray& payload)
+{
+    const qsizetype size = payload.size();
+    if (size == 0 || size > qsizetype(kMaxForwardPayload) || size % 2 != 0)
+        return std::nullopt;
+    if (payload[size - 1] != 0 || payload[size - 2] != 0)
+        return std::nullopt;
+    QStringList strings;
+    QString current;
+    for (qsizetype i = 0; i < size; i += 2) {
+        const char16_t unit = qFromLittleEndian<char16_t>(payload.constData() + i);
+        if (unit == 0) {
+            strings.append(current);
+            current.clear();
+        } else {
+            current.append(QChar(unit));
+        }
+    }
+    if (strings.size() == 1)
+        return ParseCommandLineText(strings.first());
+    return ParseCommandLineArgs(strings);
+}

@@ -1,0 +1,190 @@
+#include "app/instancechecker.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <cerrno>
+
+namespace {
+const QString kProgram = QStringLiteral(VEXTRANE_BINARY);
+
+// A start of the program; the later ones forward, so they must not need a display.
+QProcess* Start(const QStringList& args, QObject* parent, bool withDisplay = true)
+{
+    auto* process = new QProcess(parent);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!withDisplay) {
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+    }
+    process->setProcessEnvironment(env);
+    process->start(kProgram, args);
+    return process;
+}
+
+bool LockHeldByOther(const QString& path)
+{
+    const int fd = open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return held;
+}
+
+void Stop(QProcess* process)
+{
+    // Never kill(0, ...): that would be our own process group.
+    if (process->state() != QProcess::NotRunning && process->processId() > 0)
+        ::kill(pid_t(process->processId()), SIGTERM);
+    process->waitForFinished(20000);
+}
+
+// Waits until the captures hold `count` new files; returns their contents.
+QList<QByteArray> NewCaptures(const QStringList& before, int count, int timeoutMs = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QStringList fresh;
+    while (clock.elapsed() < timeoutMs) {
+        fresh.clear();
+        for (const QString& name : CaptureFiles())
+            if (!before.contains(name))
+                fresh << name;
+        if (fresh.size() >= count)
+            break;
+        QTest::qWait(50);
+    }
+    QList<QByteArray> contents;
+    for (const QString& name : fresh) {
+        QFile f(CaptureDir() + "/" + name);
+        f.open(QIODevice::ReadOnly);
+        contents << f.readAll();
+    }
+    return contents;
+}
+}
+
+class TestInstance : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void secondStartForwardsAndEndsAtOnce()
+    {
+        const QStringList before = CaptureFiles();
+        QProcess* first = Start({"/f", WriteFile(m_dir.filePath("first.prn"), "first"), "/pr", "Capture"}, this);
+        QVERIFY(first->waitForStarted());
+        QCOMPARE(NewCaptures(before, 1), QList<QByteArray>({"first"}));
+
+        const QStringList before2 = CaptureFiles();
+        QElapsedTimer clock;
+        clock.start();
+        QProcess* second = Start({"/f", WriteFile(m_dir.filePath("second file.prn"), "second"), "/pr", "Capture",
+                                  "/esc", "x1b"}, this, false);
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitCode(), 0);
+        QVERIFY2(clock.elapsed() < 5000, "the second start did not end quickly");
+        QCOMPARE(NewCaptures(before2, 1), QList<QByteArray>({"\x1bsecond"}));
+
+        // The socket and the lock are this user's only.
+        CInstanceChecker paths(QString::fromLatin1(kInstanceIdentity));
+        struct stat st{};
+        QCOMPARE(stat(QFile::encodeName(paths.SocketPath()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+        QCOMPARE(stat(QFile::encodeName(paths.LockPath()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+        QCOMPARE(stat(QFile::encodeName(CInstanceChecker::RuntimeFolder()).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0077, mode_t(0));
+        Stop(first);
+    }
+
+    // Fifty starts at once, each with its own file: one first instance prints all, once each.
+    void burstOfFifty()
+    {
+        const QStringList before = CaptureFiles();
+        QList<QProcess*> starts;
+        QSet<QByteArray> expected;
+        for (int i = 0; i < 50; ++i) {
+            const QByteArray content = "burst job " + QByteArray::number(i);
+            expected.insert(content);
+            starts << Start({"/f", WriteFile(m_dir.filePath(QStringLiteral("burst%1.prn").arg(i)), content), "/pr",
+                             "Capture"}, this);
+        }
+        const QList<QByteArray> captured = NewCaptures(before, 50, 120000);
+        QCOMPARE(captured.size(), 50);
+        QCOMPARE(QSet<QByteArray>(captured.begin(), captured.end()), expected);
+        int running = 0;
+        for (QProcess* p : starts) {
+            if (p->state() != QProcess::NotRunning && !p->waitForFinished(200)) {
+                ++running;
+                Stop(p);
+            } else {
+                QCOMPARE(p->exitCode(), 0);
+            }
+        }
+        QCOMPARE(running, 1);
+        QTest::qWait(500);
+        QCOMPARE(NewCaptures(before, 51, 100).size(), 50); // nothing printed twice
+    }
+
+    // A start while the first one is still starting waits for it, then forwards.
+    void secondDuringStartUpWaits()
+    {
+        const QStringList before = CaptureFiles();
+        CInstanceChecker paths(QString::fromLatin1(kInstanceIdentity));
+        const QString lock = paths.LockPath();
+        const QString socket = paths.SocketPath();
+        paths.ForwardCommandLine({}); // nobody listens: this only releases our lock
+        QProcess* first = Start({"/f", WriteFile(m_dir.filePath("s1.prn"), "starting"), "/pr", "Capture"}, this);
+        // Start the second while the first holds the start-up lock (its start-up takes tens of
+        // milliseconds, so poll closely).
+        QElapsedTimer clock;
+        clock.start();
+        while (!LockHeldByOther(lock) && clock.elapsed() < 10000)
+            usleep(200);
+        QVERIFY(LockHeldByOther(lock) || QFile::exists(socket));
+        QProcess* second = Start({"/f", WriteFile(m_dir.filePath("s2.prn"), "waiting"), "/pr", "Capture"}, this, false);
+        QVERIFY(second->waitForFinished(20000));
+        QCOMPARE(second->exitCode(), 0);
+        const QList<QByteArray> captured = NewCaptures(before, 2);
+        QCOMPARE(QSet<QByteArray>(captured.begin(), captured.end()), QSet<QByteArray>({"starting", "waiting"}));
+        QCOMPARE(first->state(), QProcess::Running);
+        Stop(first);
+    }
+
+    void killedFirstInstanceIsReplaced()
+    {
+        QProcess* first = Start({}, this);
+        QVERIFY(first->waitForStarted());
+        CInstanceChecker paths(QString::fromLatin1(kInstanceIdentity));
+        const QString socket = paths.SocketPath();
+        paths.ForwardCommandLine({}); // releases its lock so the program can publish
+        QTRY_VERIFY(QFile::exists(socket));
+        QVERIFY(first->processId() > 0);
+        ::kill(pid_t(first->processId()), SIGKILL);
+        QVERIFY(first->waitForFinished(5000));
+        QVERIFY(QFile::exists(socket)); // left behind
+
+        const QStringList before = CaptureFiles();
+        QProcess* next = Start({"/f", WriteFile(m_dir.filePath("after.prn"), "after the crash"), "/pr", "Capture"}, this);
+        QCOMPARE(NewCaptures(before, 1), QList<QByteArray>({"after the crash"}));
+        QCOMPARE(next->state(), QProcess::Running);
+        Stop(next);
+        QCOMPARE(next->exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstance)
+#include "tst_instance.moc"
