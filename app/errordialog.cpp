@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QPointer>
 
 namespace {
+QList<QPointer<CTaskDialog>> g_openReports;
+
 QWidget* ReportOwner(bool activeFirst)
 {
     if (activeFirst && QApplication::activeWindow())
@@ -30,10 +33,24 @@ void ShowErrorDialog(const ErrorReport& report)
     config.icon = report.information ? CTaskDialog::Icon::Information : CTaskDialog::Icon::Error;
     CTaskDialog dialog(config, ReportOwner(report.information));
     dialog.setWindowModality(Qt::WindowModal);
+    g_openReports.append(&dialog);
     dialog.exec();
+    g_openReports.removeAll(&dialog);
 }
 
 void InstallErrorDialog()
 {
     SetErrorPresenter(ShowErrorDialog);
+}
+
+bool CloseOpenReports()
+{
+    bool closed = false;
+    for (const QPointer<CTaskDialog>& dialog : std::as_const(g_openReports)) {
+        if (dialog) {
+            dialog->reject();
+            closed = true;
+        }
+    }
+    return closed;
 }

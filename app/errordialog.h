@@ -8,3 +8,6 @@ class QWidget;
 void ShowErrorDialog(const ErrorReport& report);
 // Makes ReportError show the dialog.
 void InstallErrorDialog();
+// Closes every report still on show, so that the threads waiting for them go on (at exit).
+// Returns whether there was one.
+bool CloseOpenReports();

@@ -1,6 +1,7 @@
 #include "frame/mainframe.h"
 
 #include "app/aboutdlg.h"
+#include "app/errordialog.h"
 #include "app/product.h"
 #include "app/reporterror.h"
 #include "engine/joblog.h"
@@ -30,6 +31,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 #include <cerrno>
@@ -281,6 +283,12 @@ void CMainFrame::ExitApplication()
 {
     if (m_exiting)
         return;
+    // A worker waiting for its report to be read would never reach its end; and the report's
+    // own event loop must unwind before ours can wait for the worker.
+    if (CloseOpenReports()) {
+        QTimer::singleShot(0, this, &CMainFrame::ExitApplication);
+        return;
+    }
     m_exiting = true;
     m_view->Runner()->StopForExit();
     m_view->Scheduler()->StopForExit();

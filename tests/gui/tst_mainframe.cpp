@@ -327,6 +327,16 @@ private slots:
         QVERIFY2(captured, "the stopped job's document was not ended");
         QVERIFY(captured->size() > 0 && captured->size() < content.size());
         QVERIFY(*captured == content.left(captured->size()));
+
+        // SIGTERM while an error report waits for the user: the report closes, the program ends.
+        QProcess third;
+        third.start(program, {"/f", m_dir.filePath("missing.prn"), "/pr", "Capture"});
+        QVERIFY(third.waitForStarted());
+        QTest::qWait(1000);
+        QVERIFY(third.processId() > 0);
+        ::kill(pid_t(third.processId()), SIGTERM);
+        QVERIFY(third.waitForFinished(10000));
+        QCOMPARE(third.exitCode(), 0);
     }
 };
 
