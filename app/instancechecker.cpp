@@ -1,58 +1,14 @@
 #include "app/instancechecker.h"
 
+#include "app/instancelock.h"
 #include "app/instancemessage.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QtEndian>
-#include <cerrno>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/file.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
-
-// Connects to the socket; -1 with errno when nobody listens.
-int Connect(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (size_t(name.size()) >= sizeof addr.sun_path) {
-        errno = ENAMETOOLONG;
-        return -1;
-    }
-    memcpy(addr.sun_path, name.constData(), size_t(name.size()));
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        const int err = errno;
-        close(fd);
-        errno = err;
-        return -1;
-    }
-    return fd;
-}
-
-bool WriteAll(int fd, const QByteArray& bytes)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = send(fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
 
 // Takes one framed message from a connection and answers it once it is handled.
 class ForwardConnection : public QObject {
@@ -75,7 +31,7 @@ private:
             return;
         const quint32 length = qFromLittleEndian<quint32>(m_buffer.constData());
         if (length > kMaxForwardPayload) {
-            m_socket->abort(); // never read what is not ours to hold
+            m_socket->abort(); // never hold more than a command line can be
             return;
         }
         if (quint32(m_buffer.size() - 4) < length)
@@ -93,22 +49,28 @@ private:
     QByteArray m_buffer;
 };
 
+std::string Local(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
 }
 
 CInstanceChecker::CInstanceChecker(const QString& identity)
     : m_identity(identity)
+    , m_hStartupLock(instance::AcquireStartupLock(Local(LockPath())))
 {
-    const QByteArray lock = QFile::encodeName(LockPath());
-    m_hStartupLock = open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_hStartupLock >= 0) {
-        while (flock(m_hStartupLock, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
+}
+
+CInstanceChecker::CInstanceChecker(const QString& identity, int heldLock)
+    : m_identity(identity)
+    , m_hStartupLock(heldLock)
+{
 }
 
 CInstanceChecker::~CInstanceChecker()
 {
-    ReleaseStartupLock();
+    instance::ReleaseStartupLock(std::exchange(m_hStartupLock, -1));
 }
 
 QString CInstanceChecker::MappingName() const
@@ -118,20 +80,7 @@ QString CInstanceChecker::MappingName() const
 
 QString CInstanceChecker::RuntimeFolder()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QDir(runtime).exists())
-        return runtime;
-    const QString folder = QStringLiteral("/tmp/vextrane-%1").arg(getuid());
-    const QByteArray name = QFile::encodeName(folder);
-    mkdir(name.constData(), 0700);
-    // Only a folder of our own, closed to others, may hold the socket.
-    struct stat st{};
-    if (lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid()) {
-        if ((st.st_mode & 077) != 0)
-            chmod(name.constData(), 0700);
-        return folder;
-    }
-    return QDir::homePath();
+    return QFile::decodeName(QByteArray::fromStdString(instance::RuntimeFolder()));
 }
 
 QString CInstanceChecker::SocketPath() const
@@ -144,45 +93,15 @@ QString CInstanceChecker::LockPath() const
     return RuntimeFolder() + QLatin1Char('/') + m_identity + QStringLiteral(".lock");
 }
 
-void CInstanceChecker::ReleaseStartupLock()
-{
-    if (m_hStartupLock >= 0) {
-        flock(m_hStartupLock, LOCK_UN);
-        close(m_hStartupLock);
-        m_hStartupLock = -1;
-    }
-}
-
 bool CInstanceChecker::FirstInstanceRunning()
 {
-    const int fd = Connect(SocketPath());
-    if (fd >= 0) {
-        close(fd);
-        return true;
-    }
-    // We hold the start-up lock, so nobody is publishing: a socket that refuses is stale.
-    if (errno == ECONNREFUSED)
-        QFile::remove(SocketPath());
-    return false;
+    return instance::FirstInstanceAnswers(Local(SocketPath()));
 }
 
 bool CInstanceChecker::ForwardCommandLine(const QStringList& args, int timeoutMs)
 {
-    const int fd = Connect(SocketPath());
-    bool delivered = false;
-    if (fd >= 0) {
-        if (WriteAll(fd, FrameForwardMessage(EncodeForwardPayload(args)))) {
-            pollfd p{fd, POLLIN, 0};
-            char ack = 0;
-            int ready;
-            do
-                ready = poll(&p, 1, timeoutMs);
-            while (ready < 0 && errno == EINTR);
-            delivered = ready > 0 && read(fd, &ack, 1) == 1 && ack == 1;
-        }
-        close(fd);
-    }
-    ReleaseStartupLock();
+    const bool delivered = instance::Forward(Local(SocketPath()), EncodeForwardPayload(args).toStdString(), timeoutMs);
+    instance::ReleaseStartupLock(std::exchange(m_hStartupLock, -1));
     return delivered;
 }
 
@@ -202,6 +121,6 @@ bool CInstanceChecker::PublishMainWindow(QObject* owner, std::function<void(cons
     } else {
         delete server;
     }
-    ReleaseStartupLock();
+    instance::ReleaseStartupLock(std::exchange(m_hStartupLock, -1));
     return ok;
 }

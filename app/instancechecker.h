@@ -14,6 +14,8 @@ class CInstanceChecker {
 public:
     // Waits until no other instance holds the start-up lock.
     explicit CInstanceChecker(const QString& identity);
+    // Takes over a start-up lock already held (handed over across exec by the launcher).
+    CInstanceChecker(const QString& identity, int heldLock);
     virtual ~CInstanceChecker();
     CInstanceChecker(const CInstanceChecker&) = delete;
     CInstanceChecker& operator=(const CInstanceChecker&) = delete;
@@ -32,15 +34,14 @@ public:
 
     QString SocketPath() const;
     QString LockPath() const;
-    // The runtime folder: $XDG_RUNTIME_DIR, or a private per-user folder under /tmp.
     static QString RuntimeFolder();
 
 private:
-    void ReleaseStartupLock();
-
     QString m_identity;
     int m_hStartupLock = -1;
 };
 
 // The identity string of the program's instances.
 inline constexpr char kInstanceIdentity[] = "05BA935F-0010-4282-88BB-24DD2B683EBB";
+// The environment variable through which the launcher hands its start-up lock to the program.
+inline constexpr char kStartupLockVariable[] = "VEXTRANE_STARTUP_LOCK_FD";

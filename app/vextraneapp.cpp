@@ -12,6 +12,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -51,7 +52,18 @@ int RunVextrane(int argc, char** argv)
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    auto checker = std::make_unique<CInstanceChecker>(QString::fromLatin1(kInstanceIdentity));
+    // Started through the launcher, which already holds the start-up lock and checked that no
+    // instance runs; started directly, take the lock here.
+    std::unique_ptr<CInstanceChecker> checker;
+    bool handedOver = false;
+    const int heldLock = qEnvironmentVariableIntValue(kStartupLockVariable, &handedOver);
+    qunsetenv(kStartupLockVariable);
+    if (handedOver && heldLock >= 0) {
+        fcntl(heldLock, F_SETFD, FD_CLOEXEC);
+        checker = std::make_unique<CInstanceChecker>(QString::fromLatin1(kInstanceIdentity), heldLock);
+    } else {
+        checker = std::make_unique<CInstanceChecker>(QString::fromLatin1(kInstanceIdentity));
+    }
     if (checker->FirstInstanceRunning()) {
         checker->ForwardCommandLine(args);
         return 0;

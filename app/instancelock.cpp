@@ -1,0 +1,188 @@
+#include "app/instancelock.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace instance {
+namespace {
+
+int Connect(const std::string& path)
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(addr.sun_path, path.data(), path.size());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        const int err = errno;
+        close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+void AppendUnit(std::string& out, uint32_t unit)
+{
+    out.push_back(char(unit & 0xFF));
+    out.push_back(char((unit >> 8) & 0xFF));
+}
+
+void AppendCodePoint(std::string& out, uint32_t cp)
+{
+    if (cp >= 0x10000) {
+        cp -= 0x10000;
+        AppendUnit(out, 0xD800 + (cp >> 10));
+        AppendUnit(out, 0xDC00 + (cp & 0x3FF));
+    } else {
+        AppendUnit(out, cp);
+    }
+}
+
+// Decodes one UTF-8 sequence at s[i]; advances i. U+FFFD for a malformed one.
+uint32_t DecodeUtf8(std::string_view s, size_t& i)
+{
+    const auto byte = [&](size_t k) { return uint8_t(s[k]); };
+    const uint8_t b0 = byte(i++);
+    if (b0 < 0x80)
+        return b0;
+    int extra = b0 >= 0xF0 && b0 < 0xF5 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC2 && b0 < 0xE0 ? 1 : -1;
+    if (extra < 0)
+        return 0xFFFD;
+    uint32_t cp = b0 & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (byte(i) & 0xC0) != 0x80)
+            return 0xFFFD;
+        cp = (cp << 6) | (byte(i++) & 0x3F);
+    }
+    const bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
+    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
+        return 0xFFFD;
+    return cp;
+}
+
+}
+
+std::string RuntimeFolder()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st{};
+    if (runtime && runtime[0] == '/' && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode))
+        return runtime;
+    const std::string folder = "/tmp/vextrane-" + std::to_string(getuid());
+    mkdir(folder.c_str(), 0700);
+    // Only a folder of our own, closed to others, may hold the socket.
+    if (lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid()) {
+        if ((st.st_mode & 077) != 0)
+            chmod(folder.c_str(), 0700);
+        return folder;
+    }
+    const char* home = std::getenv("HOME");
+    return home ? home : "/";
+}
+
+std::string LockPath(std::string_view identity)
+{
+    return RuntimeFolder() + "/" + std::string(identity) + ".lock";
+}
+
+std::string SocketPath(std::string_view identity)
+{
+    return RuntimeFolder() + "/" + std::string(identity) + "_CInstanceChecker_MMF";
+}
+
+int AcquireStartupLock(const std::string& path, bool inheritable)
+{
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | (inheritable ? 0 : O_CLOEXEC), 0600);
+    if (fd < 0)
+        return -1;
+    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    return fd;
+}
+
+void ReleaseStartupLock(int fd)
+{
+    if (fd >= 0) {
+        flock(fd, LOCK_UN);
+        close(fd);
+    }
+}
+
+bool FirstInstanceAnswers(const std::string& socketPath)
+{
+    const int fd = Connect(socketPath);
+    if (fd >= 0) {
+        close(fd);
+        return true;
+    }
+    // We hold the start-up lock, so nobody is publishing: a socket that refuses is stale.
+    if (errno == ECONNREFUSED)
+        unlink(socketPath.c_str());
+    return false;
+}
+
+bool Forward(const std::string& socketPath, const std::string& payload, int timeoutMs)
+{
+    const int fd = Connect(socketPath);
+    if (fd < 0)
+        return false;
+    std::string message;
+    const uint32_t length = uint32_t(payload.size());
+    for (int k = 0; k < 4; ++k)
+        message.push_back(char((length >> (8 * k)) & 0xFF));
+    message += payload;
+    bool delivered = false;
+    if (WriteAll(fd, message)) {
+        pollfd p{fd, POLLIN, 0};
+        int ready;
+        do
+            ready = poll(&p, 1, timeoutMs);
+        while (ready < 0 && errno == EINTR);
+        char ack = 0;
+        delivered = ready > 0 && read(fd, &ack, 1) == 1 && ack == 1;
+    }
+    close(fd);
+    return delivered;
+}
+
+std::string EncodeArguments(int argc, const char* const* argv)
+{
+    std::string out;
+    for (int a = 0; a < argc; ++a) {
+        const std::string_view arg = argv[a];
+        for (size_t i = 0; i < arg.size();)
+            AppendCodePoint(out, DecodeUtf8(arg, i));
+        AppendUnit(out, 0);
+    }
+    return out;
+}
+
+}

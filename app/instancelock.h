@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The single-instance mechanism without Qt, so that a second start can forward its command line
+// without loading the GUI libraries at all.
+namespace instance {
+
+// The user's runtime folder: $XDG_RUNTIME_DIR, or a private folder /tmp/vextrane-<uid>.
+std::string RuntimeFolder();
+std::string LockPath(std::string_view identity);
+std::string SocketPath(std::string_view identity);
+
+// Waits for the start-up lock and returns its descriptor (-1 when the lock file cannot be made).
+// `inheritable` keeps it across exec, for a start that hands over to the program proper.
+int AcquireStartupLock(const std::string& path, bool inheritable = false);
+void ReleaseStartupLock(int fd);
+
+// Whether a first instance answers on the socket; a socket that refuses (its instance died) is
+// removed. Call only while holding the start-up lock.
+bool FirstInstanceAnswers(const std::string& socketPath);
+
+// Sends one framed message and waits up to timeoutMs for the receiver's acknowledgement.
+bool Forward(const std::string& socketPath, const std::string& payload, int timeoutMs);
+
+// The arguments as UTF-16LE, each followed by one NUL (UTF-8 input; bad bytes become U+FFFD).
+std::string EncodeArguments(int argc, const char* const* argv);
+
+}

@@ -1,0 +1,46 @@
+// The program's command: a second start forwards its command line to the running instance and
+// ends, without loading the GUI libraries; a first start hands its start-up lock over to the
+// program proper (vextrane-gui beside it) and becomes it.
+#include "app/instancelock.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+constexpr char kIdentity[] = "05BA935F-0010-4282-88BB-24DD2B683EBB";
+constexpr char kLockVariable[] = "VEXTRANE_STARTUP_LOCK_FD";
+
+std::string ProgramFolder()
+{
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return ".";
+    path[n] = '\0';
+    std::string folder(path);
+    return folder.substr(0, folder.rfind('/'));
+}
+}
+
+int main(int argc, char** argv)
+{
+    const int lock = instance::AcquireStartupLock(instance::LockPath(kIdentity), true);
+    const std::string socket = instance::SocketPath(kIdentity);
+    if (instance::FirstInstanceAnswers(socket)) {
+        instance::Forward(socket, instance::EncodeArguments(argc, argv), 30000);
+        instance::ReleaseStartupLock(lock);
+        return 0;
+    }
+    const std::string program = ProgramFolder() + "/vextrane-gui";
+    if (lock >= 0)
+        setenv(kLockVariable, std::to_string(lock).c_str(), 1);
+    argv[0] = const_cast<char*>(program.c_str());
+    execv(program.c_str(), argv);
+    std::fprintf(stderr, "vextrane: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
+    return 1;
+}
