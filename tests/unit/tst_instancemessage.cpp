@@ -1,4 +1,10 @@
+#include "app/instancechecker.h"
+#include "app/instancelock.h"
 #include "app/instancemessage.h"
+
+#include <QLocalSocket>
+#include <atomic>
+#include <thread>
 
 #include <QTest>
 
@@ -58,7 +64,43 @@ private slots:
         QFETCH(QByteArray, payload);
         QTEST(DecodeForwardPayload(payload).has_value(), "accepted");
     }
+
+    // The receiving side: bad messages are dropped without harm and later ones still served.
+    void serverKeepsServingAfterBadMessages()
+    {
+        QObject owner;
+        QList<Switches> received;
+        {
+            CInstanceChecker checker(QString::fromLatin1(kInstanceIdentity));
+            QVERIFY(!checker.FirstInstanceRunning());
+            QVERIFY(checker.PublishMainWindow(&owner, [&](const SwitchTable& s) { received.append(Sorted(s)); }));
+        }
+        CInstanceChecker paths(QString::fromLatin1(kInstanceIdentity));
+        const QString socket = paths.SocketPath();
+        const QList<QByteArray> bad{
+            QByteArray("\xff\xff\xff\x7f", 4) + QByteArray(64, 'x'), // claims 2 GiB
+            FrameForwardMessage(QByteArray("abc", 3)),                // odd length
+            FrameForwardMessage(Utf16(u"/f x", 4)),                   // no final NUL
+        };
+        for (const QByteArray& message : bad) {
+            QLocalSocket client;
+            client.connectToServer(socket);
+            QVERIFY(client.waitForConnected(2000));
+            client.write(message);
+            client.flush();
+            QTRY_VERIFY(client.state() == QLocalSocket::UnconnectedState || client.bytesAvailable() > 0);
+        }
+        QVERIFY(received.isEmpty());
+        std::atomic<bool> delivered{false};
+        std::thread sender([&] {
+            const char* argv[] = {"vextrane", "/f", "/tmp/good.prn"};
+            delivered = instance::Forward(socket.toStdString(), instance::EncodeArguments(3, argv), 5000);
+        });
+        QTRY_VERIFY(delivered.load());
+        sender.join();
+        QCOMPARE(received, QList<Switches>({Switches{{"f", "/tmp/good.prn"}}}));
+    }
 };
 
-QTEST_APPLESS_MAIN(TestInstanceMessage)
+QTEST_GUILESS_MAIN(TestInstanceMessage)
 #include "tst_instancemessage.moc"
