@@ -51,6 +51,19 @@ ErrorPresenter SetErrorPresenter(ErrorPresenter presenter)
     return presenter;
 }
 
+ErrorReport TaskDialogFromStrings(unsigned instructionId, unsigned contentId, unsigned detailsId, bool information)
+{
+    ErrorReport dialog;
+    dialog.information = information;
+    dialog.title = LoadResourceString(IDS_APP_TITLE);
+    dialog.mainInstruction = LoadResourceString(instructionId);
+    dialog.content = LoadResourceString(contentId);
+    dialog.details = LoadResourceString(detailsId);
+    dialog.collapsedLabel = LoadResourceString(IDS_EXPAND_LABEL);
+    dialog.expandedLabel = LoadResourceString(IDS_COLLAPSE_LABEL);
+    return dialog;
+}
+
 void ReportCommandFailure(uint32_t hresult)
 {
     ErrorReport report;

@@ -29,6 +29,10 @@ ErrorPresenter SetErrorPresenter(ErrorPresenter presenter);
 // ReportError.
 void PresentReport(const ErrorReport& report);
 
+// A task dialog of the application's own, from string table entries: title, main instruction,
+// content and the details behind the expander with its two labels.
+ErrorReport TaskDialogFromStrings(unsigned instructionId, unsigned contentId, unsigned detailsId, bool information);
+
 // The failure box of a command that failed with an HRESULT: the platform's text for it, or
 // "Command failed." where there is none.
 void ReportCommandFailure(uint32_t hresult);

@@ -216,15 +216,7 @@ void CMainFrame::BindCommands()
 
 void CMainFrame::ShowCommandLineHelp()
 {
-    ErrorReport box;
-    box.information = true;
-    box.title = LoadResourceString(IDS_APP_TITLE);
-    box.mainInstruction = LoadResourceString(IDS_CMDLINE_TITLE);
-    box.content = LoadResourceString(IDS_CMDLINE_USAGE);
-    box.details = LoadResourceString(IDS_CMDLINE_EXAMPLE);
-    box.collapsedLabel = LoadResourceString(IDS_EXPAND_LABEL);
-    box.expandedLabel = LoadResourceString(IDS_COLLAPSE_LABEL);
-    PresentReport(box);
+    PresentReport(TaskDialogFromStrings(IDS_CMDLINE_TITLE, IDS_CMDLINE_USAGE, IDS_CMDLINE_EXAMPLE, true));
 }
 
 void CMainFrame::OpenLog()

@@ -36,14 +36,7 @@ void ProcessEventsUntil(const std::function<bool()>& done)
 
 void ShowNotLaterDialog()
 {
-    ErrorReport dialog;
-    dialog.title = LoadResourceString(IDS_APP_TITLE);
-    dialog.mainInstruction = LoadResourceString(IDS_SCHEDULER_ERROR);
-    dialog.content = LoadResourceString(IDS_TIME_INVALID);
-    dialog.details = LoadResourceString(IDS_TIME_MUST_BE_LATER);
-    dialog.collapsedLabel = LoadResourceString(IDS_EXPAND_LABEL);
-    dialog.expandedLabel = LoadResourceString(IDS_COLLAPSE_LABEL);
-    PresentReport(dialog);
+    PresentReport(TaskDialogFromStrings(IDS_SCHEDULER_ERROR, IDS_TIME_INVALID, IDS_TIME_MUST_BE_LATER, false));
 }
 }
 

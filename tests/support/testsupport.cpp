@@ -5,6 +5,14 @@
 #include <QThread>
 #include <QTest>
 
+Switches Sorted(const QHash<QString, QString>& table)
+{
+    Switches sorted;
+    for (auto it = table.begin(); it != table.end(); ++it)
+        sorted.insert(it.key(), it.value());
+    return sorted;
+}
+
 ReportRecorder::ReportRecorder()
 {
     m_previous = SetErrorPresenter([this](const ErrorReport& report) {

@@ -4,11 +4,17 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+// A switch table in name order, for comparisons that print readably.
+using Switches = QMap<QString, QString>;
+Switches Sorted(const QHash<QString, QString>& table);
 
 // Records error reports in place of the dialog for as long as it lives.
 class ReportRecorder {

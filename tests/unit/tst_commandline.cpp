@@ -1,19 +1,12 @@
 #include "app/commandline.h"
 
+#include "testsupport.h"
+
 #include <QTest>
 
-using Switches = QMap<QString, QString>;
 Q_DECLARE_METATYPE(Switches)
 
 namespace {
-Switches Sorted(const SwitchTable& table)
-{
-    Switches sorted;
-    for (auto it = table.begin(); it != table.end(); ++it)
-        sorted.insert(it.key(), it.value());
-    return sorted;
-}
-
 struct Job {
     QString file, printer, esc;
 };

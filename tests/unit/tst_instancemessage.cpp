@@ -6,19 +6,12 @@
 #include <atomic>
 #include <thread>
 
+#include "testsupport.h"
+
 #include <QTest>
 
-using Switches = QMap<QString, QString>;
 
 namespace {
-Switches Sorted(const SwitchTable& table)
-{
-    Switches sorted;
-    for (auto it = table.begin(); it != table.end(); ++it)
-        sorted.insert(it.key(), it.value());
-    return sorted;
-}
-
 QByteArray Utf16(const char16_t* text, qsizetype units)
 {
     return QByteArray(reinterpret_cast<const char*>(text), units * 2);
