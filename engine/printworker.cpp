@@ -130,16 +130,7 @@ unsigned PrintThreadProc(PRINT_JOB_INFO* info)
         SendJobNotify(receiver, JOB_FINISHED, -1);
         return 0;
     }
-    if (!spooler->StartDocPrinter(printer, info->strFile, QStringLiteral("RAW"))) {
-        const uint32_t code = GetLastPlatformError();
-        const QString text = PlatformErrorText(code);
-        spooler->ClosePrinter(printer);
-        SetLastPlatformError(code, text);
-        ReportError(code, QStringLiteral("::StartDocPrinter"));
-        SendJobNotify(receiver, JOB_FINISHED, -1);
-        return 0;
-    }
-    // A document that will not be ended is cancelled by closing the printer without ending it.
+    // Closing the printer cancels a document that was started but will not be ended.
     auto failBeforeTransfer = [&](const QString& operation) {
         const uint32_t code = GetLastPlatformError();
         const QString text = PlatformErrorText(code);
@@ -149,6 +140,8 @@ unsigned PrintThreadProc(PRINT_JOB_INFO* info)
         SendJobNotify(receiver, JOB_FINISHED, -1);
         return 0u;
     };
+    if (!spooler->StartDocPrinter(printer, info->strFile, QStringLiteral("RAW")))
+        return failBeforeTransfer(QStringLiteral("::StartDocPrinter"));
     const bool escWritten = WriteEscCommands(info->strEscCommands, [&](uint8_t byte) {
         uint32_t written = 0;
         return spooler->WritePrinter(printer, &byte, 1, &written);

@@ -72,6 +72,12 @@ QByteArray PatternBytes(qsizetype size, uint32_t seed)
     return bytes;
 }
 
+QByteArray ReadFileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

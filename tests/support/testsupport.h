@@ -38,5 +38,7 @@ QStringList CaptureFiles();
 std::optional<QByteArray> WaitForNewCapture(const QStringList& before, int timeoutMs = 20000);
 // Bytes of a given length that show any shift or change (not a repeating pattern of 1024).
 QByteArray PatternBytes(qsizetype size, uint32_t seed = 1);
+// A file's bytes; empty when it cannot be read.
+QByteArray ReadFileBytes(const QString& path);
 // Writes bytes to a file; returns its path.
 QString WriteFile(const QString& path, const QByteArray& bytes);

@@ -21,11 +21,6 @@ QByteArray Utf16Le(const QString& text)
     return bytes;
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 }
 
 class TestJobLog : public QObject {
@@ -88,7 +83,7 @@ private slots:
         WriteFile(log, earlier);
         AppendLogLine(log, 1500, QStringLiteral("/j/a.prn"));
         AppendLogLine(log, 0, QStringLiteral("/j/b.prn"));
-        const QByteArray bytes = ReadAll(log);
+        const QByteArray bytes = ReadFileBytes(log);
         QVERIFY(bytes.startsWith(earlier));
         QCOMPARE(bytes.size() % 2, 0);
         const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);

@@ -9,12 +9,6 @@
 
 namespace {
 const QString kOptions = QStringLiteral("Options");
-
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 }
 
 class TestSettingsStore : public QObject {
@@ -84,7 +78,7 @@ private slots:
         QCOMPARE(SettingsStore::ReadInt(kOptions, Settings::kPause, 0), 1);
         const QStringList aside = QDir(QFileInfo(path).path()).entryList({"Vextrane.conf.corrupt-*"});
         QCOMPARE(aside.size(), 1);
-        QCOMPARE(Read(QFileInfo(path).path() + "/" + aside[0]), garbage);
+        QCOMPARE(ReadFileBytes(QFileInfo(path).path() + "/" + aside[0]), garbage);
     }
 
     void autostartEntry()
@@ -95,8 +89,8 @@ private slots:
         const QString exe = QStringLiteral("/opt/My Apps/vextrane");
         // On, then off twice: the second removal finds nothing and says so.
         WriteRunValue(true, exe);
-        QVERIFY(Read(entry).contains("\nExec=\"/opt/My Apps/vextrane\"\n"));
-        QVERIFY(Read(entry).startsWith("[Desktop Entry]\n"));
+        QVERIFY(ReadFileBytes(entry).contains("\nExec=\"/opt/My Apps/vextrane\"\n"));
+        QVERIFY(ReadFileBytes(entry).startsWith("[Desktop Entry]\n"));
         QVERIFY(reports.Reports().isEmpty());
         WriteRunValue(false, exe);
         QVERIFY(!QFile::exists(entry));
