@@ -10,6 +10,7 @@
 #include "frame/ribbonbar.h"
 #include "frame/settingsstore.h"
 #include "frame/statusbar.h"
+#include "frame/trayicon.h"
 #include "platform/lasterror.h"
 #include "platform/spooler.h"
 #include "platform/userfolders.h"
@@ -28,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
 #include <QShortcut>
@@ -69,6 +71,20 @@ CMainFrame::CMainFrame()
     m_nid.szTip = LoadResourceString(IDS_APP_TITLE);
     m_nid.szInfoTitle = LoadResourceString(IDS_BALLOON_TITLE);
     BindCommands();
+    // The notification-area icon and its menu 310: "&Hide/Show Vextrane", then "E&xit" as the
+    // default item, shown in bold.
+    m_tray = new CTrayIcon(this);
+    auto* trayMenu = new QMenu(this);
+    trayMenu->addAction(m_router->Action(ID_HIDE_SHOW));
+    QAction* exitItem = trayMenu->addAction(m_router->Action(ID_APP_EXIT)->text());
+    QFont bold = exitItem->font();
+    bold.setBold(true);
+    exitItem->setFont(bold);
+    trayMenu->setDefaultAction(exitItem);
+    connect(exitItem, &QAction::triggered, this, [this] { m_router->Execute(ID_APP_EXIT); });
+    connect(m_tray, &CTrayIcon::selected, this, &CMainFrame::ToggleMainWindow);
+    m_tray->AddNotificationIcon(m_nid, trayMenu);
+    SetNotifyIconHandler([tray = m_tray](uint32_t message, const NOTIFYICONDATA& nid) { return tray->Request(message, nid); });
     m_view->BindCommands(m_router, m_ribbon->SpinEdit(ID_SPIN_HOURS), m_ribbon->SpinEdit(ID_SPIN_MINUTES));
     resize(1000, 640);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -80,7 +96,32 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    SetNotifyIconHandler({});
     qApp->removeEventFilter(this);
+}
+
+void CMainFrame::ToggleMainWindow()
+{
+    if (m_bHidden || isHidden()) {
+        m_bHidden = false;
+        if (isMinimized())
+            showNormal();
+        else
+            show();
+        raise();
+        activateWindow();
+        return;
+    }
+    if (!isActiveWindow()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    m_bHidden = true;
+    if (m_bMinimizeToNotificationArea)
+        hide();
+    else
+        showMinimized();
 }
 
 void CMainFrame::CreateDocks()
@@ -206,6 +247,7 @@ void CMainFrame::BindCommands()
         about.exec();
     });
     m_router->OnCommand(ID_APP_EXIT, [this] { ExitApplication(); });
+    m_router->OnCommand(ID_HIDE_SHOW, [this] { ToggleMainWindow(); });
 
     for (const Accelerator& accelerator : Accelerators()) {
         auto* shortcut = new QShortcut(accelerator.keys, this);

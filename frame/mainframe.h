@@ -10,6 +10,7 @@ class CCommandRouter;
 class CRibbonBar;
 class CStatusBar;
 class CVextraneView;
+class CTrayIcon;
 class QDockWidget;
 
 // The main window: ribbon, status bar, the two docking panes and the queue view.
@@ -25,6 +26,10 @@ public:
     CVextraneView* View() const { return m_view; }
     QDockWidget* NavigationPane() const { return m_navigationPane; }
     QDockWidget* ContentsPane() const { return m_contentsPane; }
+    CTrayIcon* TrayIcon() const { return m_tray; }
+    // A click on the notification-area icon: shows a hidden window, brings a covered one forward,
+    // and minimises (or hides) one that is already in front.
+    void ToggleMainWindow();
 
     // Ends the program: stops the job and the scheduler (handling events meanwhile), saves the
     // layout and closes the window.
@@ -80,5 +85,6 @@ private:
     CVextraneView* m_view;
     QDockWidget* m_navigationPane = nullptr;
     QDockWidget* m_contentsPane = nullptr;
+    CTrayIcon* m_tray = nullptr;
     bool m_exiting = false;
 };

@@ -1,0 +1,89 @@
+#include "frame/trayicon.h"
+
+#include <QIcon>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QThread>
+
+namespace {
+class DesktopTray : public TrayBackend {
+public:
+    explicit DesktopTray(CTrayIcon* owner)
+        : m_icon(QIcon(QStringLiteral(":/icons/vextrane.svg")))
+    {
+        QObject::connect(&m_icon, &QSystemTrayIcon::activated, owner, [owner](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger)
+                emit owner->selected();
+        });
+    }
+    bool Available() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
+    void Show(const QString& tip, QMenu* menu) override
+    {
+        m_icon.setToolTip(tip);
+        m_icon.setContextMenu(menu);
+        m_icon.show();
+    }
+    void Hide() override { m_icon.hide(); }
+    void ShowMessage(const QString& title, const QString& text) override
+    {
+        m_icon.showMessage(title, text, QSystemTrayIcon::Information);
+    }
+    // A shown message cannot be taken back through Qt; it times out by itself.
+    void WithdrawMessage() override {}
+
+private:
+    QSystemTrayIcon m_icon;
+};
+}
+
+namespace {
+CTrayIcon::BackendFactory g_backendFactory;
+}
+
+CTrayIcon::CTrayIcon(QObject* parent)
+    : QObject(parent)
+    , m_backend(g_backendFactory ? g_backendFactory(this) : std::make_unique<DesktopTray>(this))
+{
+}
+
+CTrayIcon::~CTrayIcon() = default;
+
+void CTrayIcon::SetBackendFactory(BackendFactory factory)
+{
+    g_backendFactory = std::move(factory);
+}
+
+void CTrayIcon::AddNotificationIcon(const NOTIFYICONDATA& nid, QMenu* menu)
+{
+    m_menu = menu;
+    if (!m_backend->Available())
+        return;
+    m_backend->Show(nid.szTip, menu);
+    m_added = true;
+}
+
+bool CTrayIcon::Request(uint32_t message, const NOTIFYICONDATA& nid)
+{
+    if (QThread::currentThread() == thread()) {
+        Apply(message, nid);
+    } else {
+        // The job goes on; the balloon follows on the GUI thread.
+        QMetaObject::invokeMethod(this, [this, message, nid] { Apply(message, nid); }, Qt::QueuedConnection);
+    }
+    return m_added;
+}
+
+void CTrayIcon::Apply(uint32_t message, const NOTIFYICONDATA& nid)
+{
+    if (!m_added)
+        return;
+    if (message == NIM_DELETE) {
+        m_backend->Hide();
+        m_added = false;
+    } else if (message == NIM_MODIFY && (nid.uFlags & NIF_INFO)) {
+        if (nid.szInfo.isEmpty())
+            m_backend->WithdrawMessage();
+        else
+            m_backend->ShowMessage(nid.szInfoTitle, nid.szInfo);
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/notifyicon.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QSystemTrayIcon;
+
+// What the notification-area icon does on the desktop; a test double records the calls.
+class TrayBackend {
+public:
+    virtual ~TrayBackend() = default;
+    virtual bool Available() const = 0;
+    virtual void Show(const QString& tip, QMenu* menu) = 0;
+    virtual void Hide() = 0;
+    virtual void ShowMessage(const QString& title, const QString& text) = 0;
+    virtual void WithdrawMessage() = 0;
+};
+
+// The notification-area icon, driven from the frame's record: requests from any thread (a print
+// job's balloons) are carried out on the GUI thread.
+class CTrayIcon : public QObject {
+    Q_OBJECT
+public:
+    explicit CTrayIcon(QObject* parent = nullptr);
+    ~CTrayIcon() override;
+
+    // Makes the backend of the icons created from now on (tests put a double in place of the
+    // desktop's tray); an empty factory restores the desktop's.
+    using BackendFactory = std::function<std::unique_ptr<TrayBackend>(CTrayIcon*)>;
+    static void SetBackendFactory(BackendFactory factory);
+
+    // Adds the icon with its tip and menu; nothing where the desktop has no notification area.
+    void AddNotificationIcon(const NOTIFYICONDATA& nid, QMenu* menu);
+    // NIM_MODIFY and NIM_DELETE as the print worker and the exit send them.
+    bool Request(uint32_t message, const NOTIFYICONDATA& nid);
+
+signals:
+    // A click on the icon.
+    void selected();
+
+private:
+    void Apply(uint32_t message, const NOTIFYICONDATA& nid);
+
+    std::unique_ptr<TrayBackend> m_backend;
+    QMenu* m_menu = nullptr;
+    bool m_added = false;
+};

@@ -1,0 +1,108 @@
+#include "engine/printworker.h"
+#include "frame/commandrouter.h"
+#include "frame/mainframe.h"
+#include "frame/settingsstore.h"
+#include "frame/trayicon.h"
+#include "res/commands.h"
+#include "testsupport.h"
+#include "views/vextraneview.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+struct TrayCalls {
+    QStringList calls;
+};
+
+// Stands for a desktop with a notification area.
+class RecordingTray : public TrayBackend {
+public:
+    explicit RecordingTray(TrayCalls* calls)
+        : m_calls(calls)
+    {
+    }
+    bool Available() const override { return true; }
+    void Show(const QString& tip, QMenu* menu) override
+    {
+        QStringList items;
+        for (QAction* action : menu->actions())
+            items << action->text() + (action->font().bold() ? " (bold)" : "");
+        m_calls->calls << "show " + tip + " [" + items.join(", ") + "]";
+    }
+    void Hide() override { m_calls->calls << "hide"; }
+    void ShowMessage(const QString& title, const QString& text) override { m_calls->calls << "message " + title + " " + text; }
+    void WithdrawMessage() override { m_calls->calls << "withdraw"; }
+
+private:
+    TrayCalls* m_calls;
+};
+}
+
+class TestTrayIcon : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void init() { QFile::remove(SettingsStore::FilePath()); }
+
+    void balloonsOfAJob()
+    {
+        TrayCalls tray;
+        CTrayIcon::SetBackendFactory([&tray](CTrayIcon*) { return std::make_unique<RecordingTray>(&tray); });
+        ReportRecorder reports;
+        {
+            CMainFrame frame;
+            QCOMPARE(tray.calls.value(0), QStringLiteral("show Vextrane [&Hide/Show Vextrane, E&xit (bold)]"));
+            QVERIFY(frame.Router()->Execute(ID_CHECK_BALLOON_NOTIFICATIONS));
+            const QString name = QString(200, QLatin1Char('b')) + QStringLiteral(".prn");
+            frame.View()->Queue()->AppendJobRow(WriteFile(m_dir.filePath(name), "balloon"), "Capture");
+            frame.View()->Runner()->StartNextJob();
+            QTRY_COMPARE(frame.View()->Queue()->rowCount(), 0);
+            QTRY_COMPARE(tray.calls.size(), 3);
+            QCOMPARE(tray.calls[1], QStringLiteral("message Vextrane File: ") + name.left(127));
+            QCOMPARE(tray.calls[2], QStringLiteral("withdraw"));
+            frame.ExitApplication();
+        }
+        QCOMPARE(tray.calls.last(), QStringLiteral("hide"));
+        QVERIFY(reports.Reports().isEmpty());
+        CTrayIcon::SetBackendFactory({});
+    }
+
+    // Offscreen there is no notification area: the program works without an icon, silently.
+    void noTrayNoReport()
+    {
+        ReportRecorder reports;
+        CMainFrame frame;
+        QVERIFY(frame.Router()->Execute(ID_CHECK_BALLOON_NOTIFICATIONS));
+        const QStringList before = CaptureFiles();
+        frame.View()->Queue()->AppendJobRow(WriteFile(m_dir.filePath("quiet.prn"), "quiet"), "Capture");
+        frame.View()->Runner()->StartNextJob();
+        QCOMPARE(WaitForNewCapture(before), std::optional<QByteArray>("quiet"));
+        QVERIFY(reports.Reports().isEmpty());
+        frame.ExitApplication();
+    }
+
+    void hideShowTogglesTheWindow()
+    {
+        ReportRecorder reports;
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.m_bMinimizeToNotificationArea = true;
+        frame.activateWindow();
+        QTRY_VERIFY(frame.isActiveWindow());
+        QVERIFY(frame.Router()->Execute(ID_HIDE_SHOW));
+        QVERIFY(frame.m_bHidden);
+        QVERIFY(!frame.isVisible());
+        QVERIFY(frame.Router()->Execute(ID_HIDE_SHOW));
+        QVERIFY(!frame.m_bHidden);
+        QVERIFY(frame.isVisible());
+        frame.ExitApplication();
+    }
+};
+
+QTEST_MAIN(TestTrayIcon)
+#include "tst_trayicon.moc"
