@@ -357,10 +357,34 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 {
     if (!m_exiting) {
         event->ignore();
-        ExitApplication();
+        if (m_bCloseToNotificationArea) {
+            // The program goes on in the notification area.
+            m_bHidden = true;
+            hide();
+        } else {
+            ExitApplication();
+        }
         return;
     }
     QMainWindow::closeEvent(event);
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized()) {
+        m_bHidden = true;
+        // Into the notification area instead of the task bar; after the state change is done.
+        if (m_bMinimizeToNotificationArea)
+            QTimer::singleShot(0, this, [this] {
+                if (m_bHidden)
+                    hide();
+            });
+    } else if (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) {
+        m_bHidden = false;
+    }
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)

@@ -85,6 +85,26 @@ private slots:
         frame.ExitApplication();
     }
 
+    void closeToNotificationArea()
+    {
+        ReportRecorder reports;
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(frame.Router()->Execute(ID_CHECK_CLOSE_NA));
+        QCOMPARE(SettingsStore::ReadInt("Options", "CloseToNotificarionArea", 0), 1);
+        frame.close();
+        QVERIFY(!frame.isVisible());
+        QVERIFY(frame.m_bHidden);
+        QVERIFY(!frame.IsExiting());
+        QVERIFY(frame.Router()->Execute(ID_HIDE_SHOW));
+        QVERIFY(frame.isVisible());
+        // With the option off the close box ends the program.
+        QVERIFY(frame.Router()->Execute(ID_CHECK_CLOSE_NA));
+        frame.close();
+        QVERIFY(frame.IsExiting());
+    }
+
     void hideShowTogglesTheWindow()
     {
         ReportRecorder reports;
