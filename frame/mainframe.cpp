@@ -100,21 +100,21 @@ CMainFrame::~CMainFrame()
     qApp->removeEventFilter(this);
 }
 
+void CMainFrame::BringForward()
+{
+    m_bHidden = false;
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
 void CMainFrame::ToggleMainWindow()
 {
-    if (m_bHidden || isHidden()) {
-        m_bHidden = false;
-        if (isMinimized())
-            showNormal();
-        else
-            show();
-        raise();
-        activateWindow();
-        return;
-    }
-    if (!isActiveWindow()) {
-        raise();
-        activateWindow();
+    if (m_bHidden || isHidden() || !isActiveWindow()) {
+        BringForward();
         return;
     }
     m_bHidden = true;
@@ -334,22 +334,9 @@ void CMainFrame::ExitApplication()
 
 void CMainFrame::OnForwardedCommandLine(const SwitchTable& switches)
 {
-    if (!m_bStartHidden) {
-        if (m_bHidden) {
-            m_bHidden = false;
-            if (isMinimized())
-                showNormal();
-            else
-                show();
-            raise();
-            activateWindow();
-        } else if (!isActiveWindow() || isMinimized()) {
-            if (isMinimized())
-                showNormal();
-            raise();
-            activateWindow();
-        }
-    }
+    // A window already in front is left as it is.
+    if (!m_bStartHidden && (m_bHidden || !isActiveWindow() || isMinimized()))
+        BringForward();
     m_view->QueueCommandLine(switches);
 }
 

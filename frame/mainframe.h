@@ -68,6 +68,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Clears the hidden state, shows (restores) the window, raises and activates it.
+    void BringForward();
     void CreateDocks();
     void EnumeratePrinters();
     void SelectStoredPrinter();
