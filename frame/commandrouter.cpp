@@ -49,7 +49,7 @@ QAction* CCommandRouter::Action(unsigned id)
     const CommandInfo* info = FindCommand(id);
     action->setText(CommandLabel(id));
     action->setToolTip(CommandToolTip(id));
-    action->setCheckable(info && (info->kind == CommandKind::CheckBox || info->kind == CommandKind::Toggle));
+    action->setCheckable(info && (info->kind == CommandKind::CheckBox || info->kind == CommandKind::Toggle || info->kind == CommandKind::Radio));
     action->setProperty("commandId", id);
     connect(action, &QAction::triggered, this, [this, id, action] {
         // A check box toggles itself before the handler runs; the handler's flag decides.

@@ -17,6 +17,10 @@
 #include "res/commands.h"
 #include "res/stringtable.h"
 #include "scheduler/scheduler.h"
+#include "views/fileview.h"
+#include "views/outlookbar.h"
+#include "views/shelllistctrlview.h"
+#include "views/shelltreectrl.h"
 #include "views/vextraneview.h"
 
 #include <QAction>
@@ -28,13 +32,12 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListView>
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
-#include <QTreeView>
+#include <QStyle>
 #include <QUrl>
 #include <cerrno>
 
@@ -126,19 +129,21 @@ void CMainFrame::ToggleMainWindow()
 
 void CMainFrame::CreateDocks()
 {
-    // Their contents come with the explorer panes; until then an empty tree and list.
-    m_navigationPane = new QDockWidget(LoadResourceString(IDS_SHORTCUTS), this);
-    m_navigationPane->setObjectName(QStringLiteral("navigationPane"));
-    m_navigationPane->setWidget(new QTreeView);
+    m_navigationPane = new COutlookBar(this);
+    m_wndTree = new CMFCShellTreeCtrl;
+    m_navigationPane->AddPage(m_wndTree, LoadResourceString(IDS_NAVIGATION_PANE),
+                              QIcon::fromTheme(QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon)));
+    m_navigationPane->SetAnimation(SettingsStore::ReadInt(QString(), QString::fromLatin1(Settings::kOutlookAnimation), 1) != 0);
     m_navigationPane->setMinimumWidth(120);
     addDockWidget(Qt::LeftDockWidgetArea, m_navigationPane);
-    m_contentsPane = new QDockWidget(LoadResourceString(IDS_CONTENTS_PANE), this);
-    m_contentsPane->setObjectName(QStringLiteral("contentsPane"));
-    m_contentsPane->setWidget(new QListView);
+    // After the tree: the contents pane links its list with it and shows the start folder.
+    m_contentsPane = new CFileView(m_wndTree, this);
     m_contentsPane->setAllowedAreas(Qt::AllDockWidgetAreas);
+    m_contentsPane->List()->SetQueueView(m_view);
     addDockWidget(Qt::TopDockWidgetArea, m_contentsPane);
     resizeDocks({m_navigationPane}, {250}, Qt::Horizontal);
-    resizeDocks({m_contentsPane}, {200}, Qt::Vertical);
+    resizeDocks({m_contentsPane}, {220}, Qt::Vertical);
+    m_wndTree->setFocus();
 }
 
 void CMainFrame::EnumeratePrinters()
@@ -219,8 +224,8 @@ void CMainFrame::BindCommands()
     BindOption(ID_CHECK_BALLOON_NOTIFICATIONS, &CMainFrame::m_bBalloonNotifications, Settings::kBalloonNotifications);
     BindOption(ID_CHECK_WRITE_LOG, &CMainFrame::m_bWriteLog, Settings::kWriteLog);
 
-    for (auto [id, pane] : {std::pair{unsigned(ID_VIEW_NAVIGATION_PANE), m_navigationPane},
-                            std::pair{unsigned(ID_VIEW_CONTENTS_PANE), m_contentsPane}}) {
+    for (auto [id, pane] : {std::pair<unsigned, QDockWidget*>{ID_VIEW_NAVIGATION_PANE, m_navigationPane},
+                            std::pair<unsigned, QDockWidget*>{ID_VIEW_CONTENTS_PANE, m_contentsPane}}) {
         QDockWidget* dock = pane;
         m_router->OnCommand(id, [dock] {
             dock->setVisible(!dock->isVisible());
@@ -229,6 +234,7 @@ void CMainFrame::BindCommands()
         });
         m_router->OnUpdate(id, [dock](CommandState& s) { s.checked = dock->isVisible(); });
     }
+    BindExplorerCommands();
     m_router->OnCommand(ID_VIEW_STATUS_BAR, [this] { m_statusBar->setVisible(!m_statusBar->isVisible()); });
     m_router->OnUpdate(ID_VIEW_STATUS_BAR, [this](CommandState& s) { s.checked = m_statusBar->isVisible(); });
 

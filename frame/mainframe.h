@@ -6,12 +6,16 @@
 
 #include <QMainWindow>
 
+#include "views/shelllistctrl.h"
+
 class CCommandRouter;
+class CFileView;
+class CMFCShellTreeCtrl;
+class COutlookBar;
 class CRibbonBar;
 class CStatusBar;
 class CVextraneView;
 class CTrayIcon;
-class QDockWidget;
 
 // The main window: ribbon, status bar, the two docking panes and the queue view.
 class CMainFrame : public QMainWindow, public QueueRunnerHost {
@@ -24,8 +28,9 @@ public:
     CRibbonBar* RibbonBar() const { return m_ribbon; }
     CStatusBar* StatusBar() const { return m_statusBar; }
     CVextraneView* View() const { return m_view; }
-    QDockWidget* NavigationPane() const { return m_navigationPane; }
-    QDockWidget* ContentsPane() const { return m_contentsPane; }
+    COutlookBar* NavigationPane() const { return m_navigationPane; }
+    CFileView* ContentsPane() const { return m_contentsPane; }
+    CMFCShellTreeCtrl* FolderTree() const { return m_wndTree; }
     CTrayIcon* TrayIcon() const { return m_tray; }
     // A click on the notification-area icon: shows a hidden window, brings a covered one forward,
     // and minimises (or hides) one that is already in front.
@@ -75,6 +80,8 @@ private:
     void SelectStoredPrinter();
     void ReadOptions();
     void BindCommands();
+    void BindExplorerCommands();
+    void SetListViewType(ListViewType type);
     void BindOption(unsigned id, bool CMainFrame::*flag, const char* name);
     void OpenLog();
     void OpenHelp();
@@ -86,8 +93,9 @@ private:
     CRibbonBar* m_ribbon;
     CStatusBar* m_statusBar;
     CVextraneView* m_view;
-    QDockWidget* m_navigationPane = nullptr;
-    QDockWidget* m_contentsPane = nullptr;
+    COutlookBar* m_navigationPane = nullptr;
+    CMFCShellTreeCtrl* m_wndTree = nullptr;
+    CFileView* m_contentsPane = nullptr;
     CTrayIcon* m_tray = nullptr;
     bool m_exiting = false;
 };

@@ -5,6 +5,7 @@
 #include "res/commands.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -240,9 +241,14 @@ QWidget* CRibbonBar::BuildElement(unsigned id, const std::vector<unsigned>& drop
         button->setMinimumWidth(52);
         if (!dropDown.empty()) {
             auto* menu = new QMenu(button);
+            // The menu draws radio marks for a group; which one is on stays the command's business.
+            auto* radios = new QActionGroup(menu);
+            radios->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
             for (unsigned item : dropDown) {
                 QAction* itemAction = m_router->Action(item);
                 itemAction->setIcon(CommandIcon(*FindCommand(item)));
+                if (FindCommand(item)->kind == CommandKind::Radio)
+                    radios->addAction(itemAction);
                 menu->addAction(itemAction);
             }
             button->setMenu(menu);
@@ -255,6 +261,23 @@ QWidget* CRibbonBar::BuildElement(unsigned id, const std::vector<unsigned>& drop
     widget->setObjectName(QString::fromLatin1(info.symbol));
     m_elements.insert(id, widget);
     return widget;
+}
+
+bool CRibbonBar::SetSmallImage(unsigned id, unsigned imageOf)
+{
+    auto* button = qobject_cast<QToolButton*>(m_elements.value(id));
+    const CommandInfo* image = FindCommand(imageOf);
+    if (!button || !button->defaultAction() || !image)
+        return false;
+    button->defaultAction()->setIcon(CommandIcon(*image));
+    button->setProperty("imageOf", imageOf);
+    return true;
+}
+
+unsigned CRibbonBar::SmallImage(unsigned id) const
+{
+    const QWidget* element = m_elements.value(id);
+    return element ? element->property("imageOf").toUInt() : 0;
 }
 
 CSpinEdit* CRibbonBar::SpinEdit(unsigned id) const

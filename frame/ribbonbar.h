@@ -24,6 +24,11 @@ public:
     CSpinEdit* SpinEdit(unsigned id) const;
     QComboBox* PrinterCombo() const { return m_printerCombo; }
     QWidget* ElementWidget(unsigned id) const { return m_elements.value(id); }
+    // Shows another command's image on a button (the Style button follows the view type); false
+    // when the ribbon has no such button.
+    bool SetSmallImage(unsigned id, unsigned imageOf);
+    // The command whose image the button shows, when it was set; 0 otherwise.
+    unsigned SmallImage(unsigned id) const;
     QToolButton* ApplicationButton() const { return m_appButton; }
     int CurrentCategory() const;
     void SetCurrentCategory(int index);

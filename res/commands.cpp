@@ -17,10 +17,10 @@ const std::vector<CommandInfo>& Commands()
         {ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR", "Status Bar", "B", K::CheckBox, nullptr, nullptr},
         {ID_VIEW_UP, "ID_VIEW_UP", "Up", "U", K::Button, "go-up", "up"},
         {IDR_VIEW_STYLE, "IDR_VIEW_STYLE", "Style", "S", K::Menu, "view-list-details", "details"},
-        {ID_VIEW_LARGEICON, "ID_VIEW_LARGEICON", "&Large Icons", "L", K::Button, "view-list-icons", "largeicons"},
-        {ID_VIEW_SMALLICON, "ID_VIEW_SMALLICON", "&Small Icons", "S", K::Button, "view-list-compact", "smallicons"},
-        {ID_VIEW_LIST, "ID_VIEW_LIST", "L&ist", "L", K::Button, "view-list-text", "list"},
-        {ID_VIEW_DETAILS, "ID_VIEW_DETAILS", "&Details", "D", K::Button, "view-list-details", "details"},
+        {ID_VIEW_LARGEICON, "ID_VIEW_LARGEICON", "&Large Icons", "L", K::Radio, "view-list-icons", "largeicons"},
+        {ID_VIEW_SMALLICON, "ID_VIEW_SMALLICON", "&Small Icons", "S", K::Radio, "view-list-compact", "smallicons"},
+        {ID_VIEW_LIST, "ID_VIEW_LIST", "L&ist", "L", K::Radio, "view-list-text", "list"},
+        {ID_VIEW_DETAILS, "ID_VIEW_DETAILS", "&Details", "D", K::Radio, "view-list-details", "details"},
         {ID_VIEW_REFRESH, "ID_VIEW_REFRESH", "Refresh", "R", K::Button, "view-refresh", "refresh"},
         {ID_STARTUP_FOLDER, "ID_STARTUP_FOLDER", "Save Folder", "F", K::Button, "folder-favorites", "savefolder"},
         {ID_BUTTON_START, "ID_BUTTON_START", "Start", "T", K::Button, "media-playback-start", "start"},
@@ -38,6 +38,8 @@ const std::vector<CommandInfo>& Commands()
         {ID_CHECK_WRITE_LOG, "ID_CHECK_WRITE_LOG", "Write Log File", "L", K::CheckBox, nullptr, nullptr},
         {ID_DELETE_ITEMS, "ID_DELETE_ITEMS", "Delete &Item(s)\tCtrl+I", "", K::Button, nullptr, nullptr},
         {ID_DELETE_ALL_ITEMS, "ID_DELETE_ALL_ITEMS", "Delete &All Items\tCtrl+A", "", K::Button, nullptr, nullptr},
+        {ID_INSERT_ITEMS, "ID_INSERT_ITEMS", "Insert &Item(s)\tCtrl+I", "", K::Button, nullptr, nullptr},
+        {ID_INSERT_ALL_ITEMS, "ID_INSERT_ALL_ITEMS", "Insert &All Items\tCtrl+A", "", K::Button, nullptr, nullptr},
         {ID_HIDE_SHOW, "ID_HIDE_SHOW", "&Hide/Show Vextrane", "", K::Button, nullptr, nullptr},
     };
     return commands;
@@ -96,5 +98,11 @@ const std::vector<Accelerator>& Accelerators()
 const std::vector<unsigned>& QueueListMenu()
 {
     static const std::vector<unsigned> menu = {ID_DELETE_ITEMS, ID_DELETE_ALL_ITEMS};
+    return menu;
+}
+
+const std::vector<unsigned>& ExplorerMenu()
+{
+    static const std::vector<unsigned> menu = {ID_INSERT_ITEMS, ID_INSERT_ALL_ITEMS};
     return menu;
 }

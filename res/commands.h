@@ -27,6 +27,8 @@ enum CommandId : unsigned {
     ID_BUTTON_SCHEDULE = 32812,
     ID_DELETE_ALL_ITEMS = 32813,
     ID_DELETE_ITEMS = 32815,
+    ID_INSERT_ALL_ITEMS = 32816,
+    ID_INSERT_ITEMS = 32817,
     ID_VEXTRANE_LOG = 32851,
     ID_VIEW_REFRESH = 32855,
     ID_STARTUP_FOLDER = 32864,
@@ -40,8 +42,8 @@ enum CommandId : unsigned {
     ID_VIEW_DETAILS = 59411,
 };
 
-// Toggle: a button that shows a checked state.
-enum class CommandKind { Button, Toggle, CheckBox, SpinEdit, Combo, Menu };
+// Toggle: a button that shows a checked state; Radio: one of a group that shows which is on.
+enum class CommandKind { Button, Toggle, CheckBox, Radio, SpinEdit, Combo, Menu };
 
 // One command, declared once: its label, key tip, kind and image; its tool tip is the string
 // table entry with its ID ("description\ntitle").
@@ -93,3 +95,5 @@ const std::vector<Accelerator>& Accelerators();
 
 // Context menu 119, "Popup List Menu", of the queue list.
 const std::vector<unsigned>& QueueListMenu();
+// Context menu 174, "Popup Shell List Menu", of the explorer list.
+const std::vector<unsigned>& ExplorerMenu();

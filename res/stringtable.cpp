@@ -56,6 +56,8 @@ constexpr Entry kStrings[] = {
     {32810, "Set the hours for the scheduler.\nHours"},
     {32811, "Set the minutes for the scheduler.\nMinutes"},
     {32812, "Start or stop the scheduler.\nToggle Start Scheduler "},
+    {32816, "Inserts all items in the print queue.\nInsert All Items"},
+    {32817, "Inserts items in the print queue.\nInsert Items"},
     {32851, "Launch Vextrane log file.\nVextrane Log"},
     {32855, "Update the navigation and contents panes.\nRefresh"},
     {32864, "Save startup folder location. Vextrane will reload this folder at startup.\nSave Folder Location"},

@@ -57,6 +57,11 @@ void CVextraneView::BindCommands(CCommandRouter* router, CSpinEdit* hours, CSpin
     });
 }
 
+QString CVextraneView::SelectedPrinter() const
+{
+    return m_host->SelectedPrinter();
+}
+
 void CVextraneView::QueueCommandLine(const SwitchTable& switches)
 {
     CommandLineQueue target;

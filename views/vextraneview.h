@@ -26,6 +26,8 @@ public:
     void QueueCommandLine(const SwitchTable& switches);
 
     QueueModel* Queue() { return &m_queue; }
+    // The frame's current printer, which new rows name.
+    QString SelectedPrinter() const;
     CMFCListCtrlView* List() const { return m_list; }
     CQueueRunner* Runner() const { return m_runner; }
     CScheduler* Scheduler() const { return m_scheduler; }

@@ -8,7 +8,9 @@
 #include "platform/recordingspooler.h"
 #include "res/commands.h"
 #include "testsupport.h"
+#include "views/fileview.h"
 #include "views/listctrlview.h"
+#include "views/outlookbar.h"
 #include "views/vextraneview.h"
 
 #include <QAction>

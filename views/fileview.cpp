@@ -1,0 +1,78 @@
+#include "views/fileview.h"
+
+#include "frame/settingsstore.h"
+#include "res/stringtable.h"
+#include "views/idlist.h"
+#include "views/shelllistctrlview.h"
+#include "views/shelltreectrl.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyle>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+// The pane's client area: lays the list out inside a one-pixel frame and tells the pane its width.
+class CFileView::Client : public QWidget {
+public:
+    Client(CFileView* pane, QWidget* list)
+        : m_pane(pane)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(1, 1, 1, 1);
+        layout->addWidget(list);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        m_pane->UpdateColumnWidths(width());
+    }
+
+private:
+    CFileView* m_pane;
+};
+
+CFileView::CFileView(CMFCShellTreeCtrl* tree, QWidget* parent)
+    : QDockWidget(LoadResourceString(IDS_CONTENTS_PANE), parent)
+    , m_wndList(new CMFCShellListCtrlView)
+{
+    setObjectName(QStringLiteral("contentsPane"));
+    setWidget(new Client(this, m_wndList));
+    setFocusProxy(m_wndList);
+    tree->SetRelatedList(m_wndList);
+    m_wndList->SetRelatedTree(tree);
+    m_wndList->DisplayFolder(StartFolder());
+}
+
+QString CFileView::StartFolder()
+{
+    if (const auto stored = SettingsStore::ReadBinary(QString::fromLatin1(Settings::kOptions), QString::fromLatin1(Settings::kInitialFolder))) {
+        // A value that is not a well-formed identity, or a folder that is gone, counts as none.
+        if (const auto path = PathFromIdList(*stored); path && QFileInfo(*path).isDir())
+            return *path;
+    }
+    return QDir::homePath();
+}
+
+void CFileView::UpdateColumnWidths(int clientWidth)
+{
+    QHeaderView* header = m_wndList->Header();
+    const int count = header->count();
+    if (count <= 0)
+        return;
+    const int scrollBar = m_scrollBarWidth >= 0 ? m_scrollBarWidth : style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int half = (clientWidth - scrollBar) / 2;
+    m_wndList->DetailsView()->setColumnWidth(0, half);
+    for (int column = 1; column < count; ++column)
+        m_wndList->DetailsView()->setColumnWidth(column, count > 1 ? half / (count - 1) : 0);
+}

@@ -1,0 +1,299 @@
+#include "views/shellfoldermodel.h"
+
+#include <QAbstractFileIconProvider>
+#include <QCollator>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileSystemWatcher>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QThread>
+#include <algorithm>
+
+namespace {
+// Small enough that the GUI thread takes each batch in a few milliseconds.
+constexpr int kBatchItems = 2000;
+constexpr int kBatchMs = 50;
+constexpr int kReloadDelayMs = 300;
+}
+
+void FolderLister::List(const QString& folder, quint64 generation)
+{
+    auto stale = [&] { return m_current->load(std::memory_order_relaxed) != generation; };
+    QList<QFileInfo> files;
+    if (!folder.isEmpty()) {
+        // Without QDir::Hidden: hidden files are left out.
+        QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            files.append(it.nextFileInfo());
+            if ((files.size() & 1023) == 0 && stale())
+                return;
+        }
+    }
+
+    // Name order as file managers show it: case-insensitive, numbers by value.
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(size_t(files.size()));
+    for (qsizetype i = 0; i < files.size(); ++i)
+        keys.emplace_back(collator.sortKey(files[i].fileName()), i);
+    if (stale())
+        return;
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+
+    const QMimeDatabase mimes;
+    QHash<QString, QString> sharedNames; // one string per type, shared by its rows
+    QList<ShellItem> batch;
+    QElapsedTimer sinceBatch;
+    sinceBatch.start();
+    int rank = 0;
+    for (const auto& [key, index] : keys) {
+        const QFileInfo& info = files[index];
+        ShellItem item;
+        item.name = info.fileName();
+        item.size = info.size();
+        item.modified = info.lastModified().toMSecsSinceEpoch();
+        const QString mime = mimes.mimeTypeForFile(item.name, QMimeDatabase::MatchExtension).name();
+        auto shared = sharedNames.constFind(mime);
+        if (shared == sharedNames.constEnd())
+            shared = sharedNames.insert(mime, mime);
+        item.mimeName = *shared;
+        item.nameRank = rank++;
+        batch.append(std::move(item));
+        if (batch.size() >= kBatchItems || sinceBatch.elapsed() >= kBatchMs) {
+            if (stale())
+                return;
+            emit this->batch(generation, batch, false);
+            batch.clear();
+            sinceBatch.restart();
+        }
+    }
+    if (!stale())
+        emit this->batch(generation, batch, true);
+}
+
+CShellFolderModel::CShellFolderModel(QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_current(std::make_shared<std::atomic<quint64>>(0))
+    , m_thread(new QThread(this))
+    , m_lister(new FolderLister(m_current))
+    , m_watcher(new QFileSystemWatcher(this))
+{
+    qRegisterMetaType<QList<ShellItem>>();
+    m_thread->setObjectName(QStringLiteral("FolderLister"));
+    m_lister->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_lister, &QObject::deleteLater);
+    connect(m_lister, &FolderLister::batch, this, &CShellFolderModel::OnBatch);
+    m_thread->start();
+    m_reloadTimer.setSingleShot(true);
+    m_reloadTimer.setInterval(kReloadDelayMs);
+    connect(&m_reloadTimer, &QTimer::timeout, this, &CShellFolderModel::Reload);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_reloadTimer.start(); });
+}
+
+CShellFolderModel::~CShellFolderModel()
+{
+    // A listing in progress sees it is stale and ends.
+    m_current->store(0);
+    m_thread->quit();
+    m_thread->wait();
+}
+
+void CShellFolderModel::SetFolder(const QString& path)
+{
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
+    m_folder = path;
+    if (!path.isEmpty())
+        m_watcher->addPath(path);
+    beginResetModel();
+    m_items.clear();
+    endResetModel();
+    Start(false);
+}
+
+void CShellFolderModel::Reload()
+{
+    m_reloadTimer.stop();
+    Start(true);
+}
+
+void CShellFolderModel::Start(bool swapWhenDone)
+{
+    m_generation++;
+    m_current->store(m_generation);
+    m_pending.clear();
+    m_swapWhenDone = swapWhenDone;
+    m_loading = true;
+    QMetaObject::invokeMethod(m_lister, [lister = m_lister, folder = m_folder, generation = m_generation] {
+        lister->List(folder, generation);
+    }, Qt::QueuedConnection);
+}
+
+void CShellFolderModel::OnBatch(quint64 generation, const QList<ShellItem>& items, bool last)
+{
+    if (generation != m_generation)
+        return;
+    if (m_swapWhenDone) {
+        m_pending.append(items);
+    } else if (!items.isEmpty()) {
+        beginInsertRows({}, int(m_items.size()), int(m_items.size() + items.size() - 1));
+        m_items.append(items);
+        endInsertRows();
+    }
+    if (!last)
+        return;
+    m_loading = false;
+    if (m_swapWhenDone) {
+        beginResetModel();
+        m_items.swap(m_pending);
+        m_pending.clear();
+        m_pending.squeeze();
+        endResetModel();
+    }
+    if (m_sortColumn != Name || m_sortOrder != Qt::AscendingOrder)
+        ApplySort();
+    emit loaded();
+}
+
+QString CShellFolderModel::ItemPath(int row) const
+{
+    if (row < 0 || row >= m_items.size() || m_folder.isEmpty())
+        return {};
+    return QDir(m_folder).filePath(m_items[row].name);
+}
+
+int CShellFolderModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+int CShellFolderModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QString CShellFolderModel::TypeText(const QString& mimeName) const
+{
+    auto it = m_typeTexts.constFind(mimeName);
+    if (it == m_typeTexts.constEnd())
+        it = m_typeTexts.insert(mimeName, QMimeDatabase().mimeTypeForName(mimeName).comment());
+    return *it;
+}
+
+QIcon CShellFolderModel::TypeIcon(const QString& mimeName) const
+{
+    auto it = m_typeIcons.constFind(mimeName);
+    if (it == m_typeIcons.constEnd()) {
+        const QMimeType type = QMimeDatabase().mimeTypeForName(mimeName);
+        static const QIcon file = QAbstractFileIconProvider().icon(QAbstractFileIconProvider::File);
+        it = m_typeIcons.insert(mimeName, QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), file)));
+    }
+    return *it;
+}
+
+QVariant CShellFolderModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_items.size())
+        return {};
+    const ShellItem& item = m_items[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case Name: return item.name;
+        case Size: return QLocale().formattedDataSize(item.size);
+        case Type: return TypeText(item.mimeName);
+        case Modified: return QLocale().toString(QDateTime::fromMSecsSinceEpoch(item.modified), QLocale::ShortFormat);
+        }
+        break;
+    case Qt::DecorationRole:
+        if (index.column() == Name)
+            return TypeIcon(item.mimeName);
+        break;
+    case Qt::TextAlignmentRole:
+        if (index.column() == Size)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        break;
+    }
+    return {};
+}
+
+QVariant CShellFolderModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return int((section == Size ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case Name: return tr("Name");
+    case Size: return tr("Size");
+    case Type: return tr("Type");
+    case Modified: return tr("Modified");
+    }
+    return {};
+}
+
+void CShellFolderModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ColumnCount)
+        return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    ApplySort();
+}
+
+void CShellFolderModel::ApplySort()
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QList<int> oldRank;
+    oldRank.reserve(before.size());
+    for (const QModelIndex& index : before)
+        oldRank.append(m_items[index.row()].nameRank);
+
+    // Ties fall back to name order, so every order is total and stable.
+    const int column = m_sortColumn;
+    auto less = [this, column](const ShellItem& a, const ShellItem& b) {
+        switch (column) {
+        case Size:
+            if (a.size != b.size)
+                return a.size < b.size;
+            break;
+        case Modified:
+            if (a.modified != b.modified)
+                return a.modified < b.modified;
+            break;
+        case Type:
+            if (a.mimeName != b.mimeName) {
+                if (const int order = TypeText(a.mimeName).localeAwareCompare(TypeText(b.mimeName)))
+                    return order < 0;
+            }
+            break;
+        }
+        return a.nameRank < b.nameRank;
+    };
+    if (m_sortOrder == Qt::AscendingOrder)
+        std::sort(m_items.begin(), m_items.end(), less);
+    else
+        std::sort(m_items.begin(), m_items.end(), [&less](const ShellItem& a, const ShellItem& b) { return less(b, a); });
+
+    // Rows by their name rank, to carry the selection and current item over.
+    QHash<int, int> rowOfRank;
+    if (!before.isEmpty()) {
+        rowOfRank.reserve(m_items.size());
+        for (int row = 0; row < m_items.size(); ++row)
+            rowOfRank.insert(m_items[row].nameRank, row);
+    }
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.append(index(rowOfRank.value(oldRank[i]), before[i].column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}

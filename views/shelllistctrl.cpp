@@ -1,0 +1,263 @@
+#include "views/shelllistctrl.h"
+
+#include "views/shellfoldermodel.h"
+#include "views/shelltreectrl.h"
+
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListView>
+#include <QStackedLayout>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <QUrl>
+#include <set>
+
+namespace {
+// Gives the hit test the geometry the views draw with.
+class ShellItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    using QStyledItemDelegate::initStyleOption;
+};
+}
+
+CMFCShellListCtrl::CMFCShellListCtrl(QWidget* parent)
+    : QWidget(parent)
+    , m_model(new CShellFolderModel(this))
+    , m_details(new QTreeView)
+    , m_icons(new QListView)
+    , m_stack(new QStackedLayout(this))
+{
+    setObjectName(QStringLiteral("shellList"));
+    m_details->setObjectName(QStringLiteral("shellListDetails"));
+    m_icons->setObjectName(QStringLiteral("shellListIcons"));
+    auto* delegate = new ShellItemDelegate(this);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_details), static_cast<QAbstractItemView*>(m_icons)}) {
+        view->setItemDelegate(delegate);
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setFrameShape(QFrame::NoFrame);
+        view->setTextElideMode(Qt::ElideMiddle);
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
+        m_stack->addWidget(view);
+    }
+
+    m_details->setModel(m_model);
+    m_details->setRootIsDecorated(false);
+    m_details->setItemsExpandable(false);
+    m_details->setUniformRowHeights(true);
+    m_details->setAllColumnsShowFocus(true);
+    m_details->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_details->setIconSize(QSize(16, 16));
+    QHeaderView* header = m_details->header();
+    header->setSectionsMovable(true);
+    header->setStretchLastSection(false);
+    header->setSortIndicator(CShellFolderModel::Name, Qt::AscendingOrder);
+    m_details->setSortingEnabled(true);
+
+    m_icons->setModel(m_model);
+    m_icons->setSelectionModel(m_details->selectionModel());
+    m_icons->setUniformItemSizes(true);
+    m_icons->setMovement(QListView::Static);
+    m_icons->setResizeMode(QListView::Adjust);
+    m_icons->setLayoutMode(QListView::Batched);
+    m_icons->setBatchSize(2000);
+    m_icons->setWrapping(true);
+
+    m_stack->setCurrentWidget(m_details);
+    setFocusProxy(m_details);
+}
+
+CMFCShellListCtrl::~CMFCShellListCtrl()
+{
+    // The icon view borrows the details view's selection model.
+    m_icons->setModel(nullptr);
+}
+
+QAbstractItemView* CMFCShellListCtrl::CurrentView() const
+{
+    return m_viewType == LVS_REPORT ? static_cast<QAbstractItemView*>(m_details) : m_icons;
+}
+
+QHeaderView* CMFCShellListCtrl::Header() const
+{
+    return m_details->header();
+}
+
+void CMFCShellListCtrl::DisplayFolder(const QString& path)
+{
+    DisplayFolderFromTree(path);
+    if (m_relatedTree)
+        m_relatedTree->SelectPath(CurrentFolder());
+}
+
+void CMFCShellListCtrl::DisplayFolderFromTree(const QString& path)
+{
+    m_model->SetFolder(path.isEmpty() ? QString() : QDir::cleanPath(path));
+}
+
+void CMFCShellListCtrl::DisplayParentFolder()
+{
+    const QString folder = CurrentFolder();
+    if (folder.isEmpty() || IsDesktop())
+        return;
+    DisplayFolder(QDir::cleanPath(folder + QStringLiteral("/..")));
+}
+
+QString CMFCShellListCtrl::CurrentFolder() const
+{
+    return m_model->Folder();
+}
+
+bool CMFCShellListCtrl::IsDesktop() const
+{
+    return CurrentFolder() == QStringLiteral("/");
+}
+
+void CMFCShellListCtrl::Refresh()
+{
+    m_model->Reload();
+}
+
+void CMFCShellListCtrl::SetViewType(ListViewType type)
+{
+    const bool hadFocus = CurrentView()->hasFocus();
+    m_viewType = type;
+    switch (type) {
+    case LVS_ICON:
+        m_icons->setViewMode(QListView::IconMode);
+        m_icons->setIconSize(QSize(48, 48));
+        m_icons->setGridSize(QSize(112, 88));
+        m_icons->setWordWrap(true);
+        break;
+    case LVS_SMALLICON:
+        m_icons->setViewMode(QListView::ListMode);
+        m_icons->setFlow(QListView::LeftToRight);
+        m_icons->setIconSize(QSize(16, 16));
+        m_icons->setGridSize(QSize(200, 22));
+        m_icons->setWordWrap(false);
+        break;
+    case LVS_LIST:
+        m_icons->setViewMode(QListView::ListMode);
+        m_icons->setFlow(QListView::TopToBottom);
+        m_icons->setIconSize(QSize(16, 16));
+        m_icons->setGridSize(QSize(240, 22));
+        m_icons->setWordWrap(false);
+        break;
+    case LVS_REPORT:
+        break;
+    }
+    // A view mode change resets these.
+    m_icons->setWrapping(true);
+    m_icons->setMovement(QListView::Static);
+    m_icons->setResizeMode(QListView::Adjust);
+    QAbstractItemView* view = CurrentView();
+    m_stack->setCurrentWidget(view);
+    setFocusProxy(view);
+    if (hadFocus)
+        view->setFocus();
+}
+
+int CMFCShellListCtrl::GetItemCount() const
+{
+    return m_model->rowCount();
+}
+
+QString CMFCShellListCtrl::GetItemPath(int item) const
+{
+    return m_model->ItemPath(item);
+}
+
+QList<int> CMFCShellListCtrl::SelectedItems() const
+{
+    std::set<int> rows;
+    for (const QModelIndex& index : m_details->selectionModel()->selectedIndexes())
+        rows.insert(index.row());
+    return QList<int>(rows.begin(), rows.end());
+}
+
+CMFCShellListCtrl::HitTestInfo CMFCShellListCtrl::HitTest(const QPoint& viewportPos) const
+{
+    const QAbstractItemView* view = CurrentView();
+    const QModelIndex index = view->indexAt(viewportPos);
+    if (!index.isValid())
+        return {};
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualRect(index);
+    option.decorationSize = view->iconSize();
+    const bool iconMode = m_viewType == LVS_ICON;
+    option.decorationPosition = iconMode ? QStyleOptionViewItem::Top : QStyleOptionViewItem::Left;
+    option.displayAlignment = iconMode ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignVCenter;
+    if (iconMode)
+        option.features |= QStyleOptionViewItem::WrapText;
+    static_cast<ShellItemDelegate*>(view->itemDelegate())->initStyleOption(&option, index);
+    const QStyle* style = view->style();
+    const QRect icon = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, view);
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+    HitTestInfo info;
+    info.item = index.row();
+    if (index.column() != CShellFolderModel::Name)
+        info.onLabel = true; // a detail of the item
+    else
+        info.onLabel = text.contains(viewportPos) && !icon.contains(viewportPos);
+    return info;
+}
+
+void CMFCShellListCtrl::OnDoubleClick(int item)
+{
+    OpenItem(item);
+}
+
+void CMFCShellListCtrl::OnRightClick(const QPoint&, const QPoint&)
+{
+}
+
+void CMFCShellListCtrl::OpenItem(int item)
+{
+    const QString path = GetItemPath(item);
+    if (!path.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool CMFCShellListCtrl::eventFilter(QObject* watched, QEvent* event)
+{
+    QAbstractItemView* view = CurrentView();
+    if (watched == view->viewport()) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton)
+                return false;
+            const QModelIndex index = view->indexAt(mouse->position().toPoint());
+            OnDoubleClick(index.isValid() ? index.row() : -1);
+            return true;
+        }
+        if (event->type() == QEvent::ContextMenu) {
+            auto* menu = static_cast<QContextMenuEvent*>(event);
+            QPoint at = menu->pos();
+            QPoint global = menu->globalPos();
+            if (menu->reason() == QContextMenuEvent::Keyboard) {
+                // From the keyboard: at the current item, if any.
+                const QModelIndex current = view->currentIndex();
+                if (!current.isValid())
+                    return true;
+                const QModelIndex label = current.siblingAtColumn(CShellFolderModel::Name);
+                at = view->visualRect(label).center() + QPoint(view->visualRect(label).width() / 4, 0);
+                global = view->viewport()->mapToGlobal(at);
+            }
+            OnRightClick(at, global);
+            return true;
+        }
+    } else if (watched == view && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && view->currentIndex().isValid()) {
+            OpenItem(view->currentIndex().row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

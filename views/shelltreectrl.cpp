@@ -1,0 +1,98 @@
+#include "views/shelltreectrl.h"
+
+#include "views/shelllistctrl.h"
+
+#include <QContextMenuEvent>
+#include <QFileSystemModel>
+#include <QScopedValueRollback>
+
+CMFCShellTreeCtrl::CMFCShellTreeCtrl(QWidget* parent)
+    : QTreeView(parent)
+{
+    setObjectName(QStringLiteral("folderTree"));
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    CreateModel();
+}
+
+void CMFCShellTreeCtrl::CreateModel()
+{
+    QFileSystemModel* old = m_model;
+    m_model = new QFileSystemModel(this);
+    // Without QDir::Hidden: hidden folders are left out.
+    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    m_model->setRootPath(QStringLiteral("/"));
+    setModel(m_model);
+    for (int column = 1; column < m_model->columnCount(); ++column)
+        hideColumn(column);
+    delete old;
+}
+
+bool CMFCShellTreeCtrl::SelectPath(const QString& path)
+{
+    const QScopedValueRollback guard(m_fromList, true);
+    const QModelIndex index = path.isEmpty() ? QModelIndex() : m_model->index(path);
+    if (!index.isValid()) {
+        setCurrentIndex({});
+        return false;
+    }
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        expand(parent);
+    setCurrentIndex(index);
+    scrollTo(index);
+    return true;
+}
+
+QString CMFCShellTreeCtrl::SelectedPath() const
+{
+    const QModelIndex index = currentIndex();
+    return index.isValid() ? m_model->filePath(index) : QString();
+}
+
+void CMFCShellTreeCtrl::Refresh()
+{
+    CreateModel();
+    expand(m_model->index(QStringLiteral("/")));
+}
+
+void CMFCShellTreeCtrl::KeepOnlyBranchOpen(const QModelIndex& index)
+{
+    // Branches off the path to the selected folder close, the selected one opens.
+    QList<QModelIndex> path;
+    for (QModelIndex i = index; i.isValid(); i = i.parent())
+        path.prepend(i);
+    collapseAll();
+    for (const QModelIndex& i : path)
+        expand(i);
+}
+
+void CMFCShellTreeCtrl::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTreeView::currentChanged(current, previous);
+    if (!current.isValid())
+        return;
+    KeepOnlyBranchOpen(current);
+    if (!m_fromList && m_relatedList)
+        m_relatedList->DisplayFolderFromTree(m_model->filePath(current));
+}
+
+void CMFCShellTreeCtrl::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        setFocus(Qt::MouseFocusReason);
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid())
+            setCurrentIndex(index);
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void CMFCShellTreeCtrl::contextMenuEvent(QContextMenuEvent* event)
+{
+    // No menu for folders; and the window's own pane menu must not show here either.
+    event->accept();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QTreeView>
+
+class CMFCShellListCtrl;
+class QFileSystemModel;
+
+// The folder tree: folders only, hidden ones left out, under one root item, the file system's
+// root. Items are read when they are expanded. Selecting a folder shows it in the related list;
+// only the branch down to the selected folder stays open.
+class CMFCShellTreeCtrl : public QTreeView {
+    Q_OBJECT
+public:
+    explicit CMFCShellTreeCtrl(QWidget* parent = nullptr);
+
+    void SetRelatedList(CMFCShellListCtrl* list) { m_relatedList = list; }
+    // Selects a folder, expanding the tree down to it, without driving the related list; a
+    // folder the tree does not show (hidden, or gone) leaves no folder selected.
+    bool SelectPath(const QString& path);
+    // The selected folder's path; empty when none is selected.
+    QString SelectedPath() const;
+    // Reads the tree anew from its root, closing every branch.
+    void Refresh();
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void CreateModel();
+    void KeepOnlyBranchOpen(const QModelIndex& index);
+
+    QFileSystemModel* m_model = nullptr;
+    CMFCShellListCtrl* m_relatedList = nullptr;
+    bool m_fromList = false;
+};
