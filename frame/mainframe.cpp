@@ -135,6 +135,9 @@ void CMainFrame::CreateDocks()
                               QIcon::fromTheme(QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon)));
     m_navigationPane->SetAnimation(SettingsStore::ReadInt(QString(), QString::fromLatin1(Settings::kOutlookAnimation), 1) != 0);
     m_navigationPane->setMinimumWidth(120);
+    // The navigation pane runs the full height at the left, as it was docked first.
+    setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     addDockWidget(Qt::LeftDockWidgetArea, m_navigationPane);
     // After the tree: the contents pane links its list with it and shows the start folder.
     m_contentsPane = new CFileView(m_wndTree, this);

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -35,7 +36,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        m_pane->UpdateColumnWidths(width());
+        m_pane->UpdateColumnWidths(event->size().width());
     }
 
 private:

@@ -1,6 +1,8 @@
 #include "views/shellfoldermodel.h"
 
 #include <QAbstractFileIconProvider>
+#include <QApplication>
+#include <QStyle>
 #include <QCollator>
 #include <QDateTime>
 #include <QDir>
@@ -177,6 +179,18 @@ int CShellFolderModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+QString CShellFolderModel::TypeText(const ShellItem& item) const
+{
+    // A type the desktop does not know is named by the file's extension, as file managers do.
+    if (item.mimeName == QLatin1String("application/octet-stream")) {
+        const qsizetype dot = item.name.lastIndexOf(QLatin1Char('.'));
+        if (dot > 0 && dot + 1 < item.name.size())
+            return tr("%1 file").arg(item.name.mid(dot + 1).toUpper());
+        return tr("File");
+    }
+    return TypeText(item.mimeName);
+}
+
 QString CShellFolderModel::TypeText(const QString& mimeName) const
 {
     auto it = m_typeTexts.constFind(mimeName);
@@ -190,7 +204,11 @@ QIcon CShellFolderModel::TypeIcon(const QString& mimeName) const
     auto it = m_typeIcons.constFind(mimeName);
     if (it == m_typeIcons.constEnd()) {
         const QMimeType type = QMimeDatabase().mimeTypeForName(mimeName);
-        static const QIcon file = QAbstractFileIconProvider().icon(QAbstractFileIconProvider::File);
+        // The style's file image where the desktop's theme has none.
+        static const QIcon file = [] {
+            const QIcon icon = QAbstractFileIconProvider().icon(QAbstractFileIconProvider::File);
+            return icon.isNull() ? QApplication::style()->standardIcon(QStyle::SP_FileIcon) : icon;
+        }();
         it = m_typeIcons.insert(mimeName, QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), file)));
     }
     return *it;
@@ -206,7 +224,7 @@ QVariant CShellFolderModel::data(const QModelIndex& index, int role) const
         switch (index.column()) {
         case Name: return item.name;
         case Size: return QLocale().formattedDataSize(item.size);
-        case Type: return TypeText(item.mimeName);
+        case Type: return TypeText(item);
         case Modified: return QLocale().toString(QDateTime::fromMSecsSinceEpoch(item.modified), QLocale::ShortFormat);
         }
         break;
@@ -270,8 +288,8 @@ void CShellFolderModel::ApplySort()
                 return a.modified < b.modified;
             break;
         case Type:
-            if (a.mimeName != b.mimeName) {
-                if (const int order = TypeText(a.mimeName).localeAwareCompare(TypeText(b.mimeName)))
+            if (a.mimeName != b.mimeName || a.mimeName == QLatin1String("application/octet-stream")) {
+                if (const int order = TypeText(a).localeAwareCompare(TypeText(b)))
                     return order < 0;
             }
             break;

@@ -69,6 +69,7 @@ private:
     void OnBatch(quint64 generation, const QList<ShellItem>& items, bool last);
     void ApplySort();
     QString TypeText(const QString& mimeName) const;
+    QString TypeText(const ShellItem& item) const;
     QIcon TypeIcon(const QString& mimeName) const;
 
     QString m_folder;

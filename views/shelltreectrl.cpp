@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QFileSystemModel>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 CMFCShellTreeCtrl::CMFCShellTreeCtrl(QWidget* parent)
     : QTreeView(parent)
@@ -41,8 +42,21 @@ bool CMFCShellTreeCtrl::SelectPath(const QString& path)
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
         expand(parent);
     setCurrentIndex(index);
-    scrollTo(index);
+    ScrollToCurrent();
     return true;
+}
+
+void CMFCShellTreeCtrl::ScrollToCurrent()
+{
+    // Once the branch is laid out; folders above may still arrive and push it down.
+    QTimer::singleShot(0, this, [this] { scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter); });
+    QTimer::singleShot(250, this, [this] { scrollTo(currentIndex(), QAbstractItemView::EnsureVisible); });
+}
+
+void CMFCShellTreeCtrl::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    ScrollToCurrent();
 }
 
 QString CMFCShellTreeCtrl::SelectedPath() const

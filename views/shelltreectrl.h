@@ -26,10 +26,12 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateModel();
     void KeepOnlyBranchOpen(const QModelIndex& index);
+    void ScrollToCurrent();
 
     QFileSystemModel* m_model = nullptr;
     CMFCShellListCtrl* m_relatedList = nullptr;

@@ -1,0 +1,439 @@
+#include "engine/printworker.h"
+#include "engine/queuerunner.h"
+#include "frame/commandrouter.h"
+#include "frame/mainframe.h"
+#include "frame/ribbonbar.h"
+#include "frame/settingsstore.h"
+#include "platform/cupsspooler.h"
+#include "platform/recordingspooler.h"
+#include "res/commands.h"
+#include "testsupport.h"
+#include "views/fileview.h"
+#include "views/idlist.h"
+#include "views/outlookbar.h"
+#include "views/shellfoldermodel.h"
+#include "views/shelllistctrlview.h"
+#include "views/shelltreectrl.h"
+#include "views/vextraneview.h"
+
+#include <QContextMenuEvent>
+#include <QResizeEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QListView>
+#include <QMenu>
+#include <QTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+const QString kOptions = QStringLiteral("Options");
+
+QStringList QueueFiles(CMainFrame& frame)
+{
+    QStringList files;
+    QueueModel* queue = frame.View()->Queue();
+    for (int row = 0; row < queue->rowCount(); ++row)
+        files << queue->Row(row).file;
+    return files;
+}
+
+// Receives what the desktop's opener would be asked to open.
+class OpenRecorder : public QObject {
+    Q_OBJECT
+public:
+    OpenRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~OpenRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+}
+
+class TestExplorer : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_folder;      // files a.txt, b.prn, c.prn, d.bin, a hidden file and a folder
+    QString m_empty;
+    std::shared_ptr<RecordingSpooler> m_spooler;
+
+    CMFCShellListCtrlView* List(CMainFrame& frame) { return frame.ContentsPane()->List(); }
+
+    // Shows a folder and waits until it is read.
+    void Show(CMainFrame& frame, const QString& folder)
+    {
+        List(frame)->DisplayFolder(folder);
+        QTRY_VERIFY(!List(frame)->Model()->IsLoading());
+    }
+    QPoint RowCenter(CMainFrame& frame, int row, int column = 0)
+    {
+        QTreeView* view = List(frame)->DetailsView();
+        return view->visualRect(view->model()->index(row, column)).center();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_folder = m_dir.filePath(QStringLiteral("files"));
+        m_empty = m_dir.filePath(QStringLiteral("empty"));
+        QDir().mkpath(m_folder + QStringLiteral("/sub/deeper"));
+        QDir().mkpath(m_empty);
+        WriteFile(m_folder + QStringLiteral("/a.txt"), "alpha\n");
+        WriteFile(m_folder + QStringLiteral("/b.prn"), PatternBytes(5000, 2));
+        WriteFile(m_folder + QStringLiteral("/c.prn"), PatternBytes(3000, 3));
+        WriteFile(m_folder + QStringLiteral("/d.bin"), PatternBytes(10, 4));
+        WriteFile(m_folder + QStringLiteral("/.hidden"), "h");
+    }
+
+    void init()
+    {
+        QFile::remove(SettingsStore::FilePath());
+        m_spooler = std::make_shared<RecordingSpooler>();
+        m_spooler->SetPrinters({"Capture"});
+        SetDefaultSpooler(m_spooler);
+    }
+
+    void listShowsFilesOnly()
+    {
+        CMainFrame frame;
+        Show(frame, m_folder);
+        CMFCShellListCtrlView* list = List(frame);
+        QCOMPARE(list->GetItemCount(), 4);
+        QStringList paths;
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            paths << list->GetItemPath(i);
+        QCOMPARE(paths, QStringList({m_folder + "/a.txt", m_folder + "/b.prn", m_folder + "/c.prn", m_folder + "/d.bin"}));
+        QCOMPARE(list->GetItemPath(4), QString());
+        QCOMPARE(list->GetItemPath(-1), QString());
+        const QAbstractItemModel* model = list->Model();
+        QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), "Name");
+        QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), "Modified");
+        QVERIFY(model->data(model->index(1, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+        QVERIFY(list->Header()->sectionsMovable());
+        // The tree follows the list, folders only.
+        QCOMPARE(frame.FolderTree()->SelectedPath(), m_folder);
+
+        // A file that appears later shows up without a refresh.
+        WriteFile(m_folder + QStringLiteral("/e.txt"), "late");
+        QTRY_COMPARE(list->GetItemCount(), 5);
+        QFile::remove(m_folder + QStringLiteral("/e.txt"));
+        QTRY_COMPARE(list->GetItemCount(), 4);
+    }
+
+    void doubleClickInserts()
+    {
+        SettingsStore::WriteString(kOptions, "PrinterName", "capture"); // matched by case only
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(frame.Router()->Execute(ID_BUTTON_PAUSE)); // held: rows wait
+        Show(frame, m_folder);
+        OpenRecorder opener;
+        QWidget* viewport = List(frame)->DetailsView()->viewport();
+
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, RowCenter(frame, 1));
+        QCOMPARE(QueueFiles(frame), QStringList({m_folder + "/b.prn"}));
+        const QueueRow& row = frame.View()->Queue()->Row(0);
+        QCOMPARE(row.printer, "capture");
+        QCOMPARE(row.escCommands, QString());
+
+        // Empty space below the rows: nothing.
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(20, viewport->height() - 5));
+        QCOMPARE(frame.View()->Queue()->rowCount(), 1);
+        QVERIFY(opener.opened.isEmpty());
+
+        // Enter opens the current file; it inserts nothing.
+        List(frame)->DetailsView()->setCurrentIndex(List(frame)->Model()->index(2, 0));
+        QTest::keyClick(List(frame)->DetailsView(), Qt::Key_Return);
+        QCOMPARE(opener.opened, QList<QUrl>({QUrl::fromLocalFile(m_folder + "/c.prn")}));
+        QCOMPARE(frame.View()->Queue()->rowCount(), 1);
+        QVERIFY(!g_bPrinting);
+    }
+
+    void insertItems()
+    {
+        CMainFrame frame;
+        QVERIFY(frame.Router()->Execute(ID_BUTTON_PAUSE));
+        Show(frame, m_folder);
+        CMFCShellListCtrlView* list = List(frame);
+        QCOMPARE(QueueFiles(frame), QStringList());
+
+        // Nothing selected: nothing at all.
+        QVERIFY(frame.Router()->Execute(ID_INSERT_ITEMS));
+        QCOMPARE(frame.View()->Queue()->rowCount(), 0);
+
+        // Rows 3, 0 and 2 selected, the file of row 2 gone meanwhile: rows 0 and 3, in list order.
+        const QString gone = WriteFile(m_folder + QStringLiteral("/c2.prn"), "x");
+        QTRY_COMPARE(list->GetItemCount(), 5);
+        QItemSelectionModel* selection = list->DetailsView()->selectionModel();
+        for (int row : {3, 0, 2})
+            selection->select(list->Model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QCOMPARE(list->GetItemPath(2), m_folder + "/c.prn");
+        QFile::rename(m_folder + "/c.prn", m_folder + "/c.moved");
+        QVERIFY(frame.Router()->Execute(ID_INSERT_ITEMS));
+        QCOMPARE(QueueFiles(frame), QStringList({m_folder + "/a.txt", m_folder + "/c2.prn"}));
+        QFile::rename(m_folder + "/c.moved", m_folder + "/c.prn");
+        QFile::remove(gone);
+
+        // The same file twice gives two rows; every row names the printer of its moment.
+        QTRY_COMPARE(list->GetItemCount(), 4);
+        selection->clearSelection();
+        selection->select(list->Model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        frame.m_strPrinterName = QStringLiteral("Other");
+        QVERIFY(frame.Router()->Execute(ID_INSERT_ITEMS));
+        QCOMPARE(QueueFiles(frame).count(m_folder + "/a.txt"), 2);
+        QCOMPARE(frame.View()->Queue()->Row(2).printer, "Other");
+        QCOMPARE(frame.View()->Queue()->Row(0).printer, "Select printer");
+
+        // Insert All in an empty folder does nothing; in the folder it appends every file.
+        Show(frame, m_empty);
+        QVERIFY(frame.Router()->Execute(ID_INSERT_ALL_ITEMS));
+        QCOMPARE(frame.View()->Queue()->rowCount(), 3);
+        Show(frame, m_folder);
+        QVERIFY(frame.Router()->Execute(ID_INSERT_ALL_ITEMS));
+        QCOMPARE(QueueFiles(frame).mid(3), QStringList({m_folder + "/a.txt", m_folder + "/b.prn", m_folder + "/c.prn", m_folder + "/d.bin"}));
+        QVERIFY(!g_bPrinting);
+    }
+
+    // Rows inserted into an idle queue print at once, byte for byte, on the real spooler.
+    void insertedRowsPrint()
+    {
+        if (CaptureDir().isEmpty())
+            QSKIP("needs the sandbox printer");
+        SetDefaultSpooler(std::make_shared<CupsSpooler>());
+        SettingsStore::WriteString(kOptions, "PrinterName", "Capture");
+        CMainFrame frame;
+        Show(frame, m_folder);
+        const QStringList before = CaptureFiles();
+        List(frame)->DetailsView()->selectionModel()->select(List(frame)->Model()->index(1, 0),
+                                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QVERIFY(frame.Router()->Execute(ID_INSERT_ITEMS));
+        QVERIFY(g_bPrinting);
+        const auto printed = WaitForNewCapture(before);
+        QVERIFY(printed);
+        QCOMPARE(*printed, ReadFileBytes(m_folder + "/b.prn"));
+        QTRY_COMPARE(frame.View()->Queue()->rowCount(), 0);
+        QTRY_COMPARE(LiveWorkerCount(), 0);
+    }
+
+    void explorerMenuOnLabelOnly_data()
+    {
+        QTest::addColumn<int>("viewType");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("menu");
+        for (int type : {int(LVS_REPORT), int(LVS_ICON), int(LVS_LIST)}) {
+            const QByteArray name = QByteArray::number(type);
+            QTest::newRow(name + " label") << type << "label" << true;
+            QTest::newRow(name + " icon") << type << "icon" << false;
+            QTest::newRow(name + " empty space") << type << "empty" << false;
+        }
+        QTest::newRow("details, another column") << int(LVS_REPORT) << "size" << true;
+    }
+
+    void explorerMenuOnLabelOnly()
+    {
+        QFETCH(int, viewType);
+        QFETCH(QString, where);
+        QFETCH(bool, menu);
+        CMainFrame frame;
+        frame.resize(1000, 700);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        Show(frame, m_folder);
+        CMFCShellListCtrlView* list = List(frame);
+        list->SetViewType(ListViewType(viewType));
+        QAbstractItemView* view = list->CurrentView();
+        QTRY_VERIFY(view->visualRect(list->Model()->index(1, 0)).isValid());
+        const QRect item = view->visualRect(list->Model()->index(1, 0));
+        QPoint at;
+        if (where == "label")
+            at = viewType == LVS_ICON ? QPoint(item.center().x(), item.bottom() - 6) : QPoint(item.left() + 16 + 14, item.center().y());
+        else if (where == "icon")
+            at = viewType == LVS_ICON ? QPoint(item.center().x(), item.top() + 24) : QPoint(item.left() + 8, item.center().y());
+        else if (where == "size")
+            at = view->visualRect(list->Model()->index(1, 1)).center();
+        else
+            at = QPoint(view->viewport()->width() - 5, view->viewport()->height() - 5);
+        // The menu that shows is read and closed.
+        QStringList items;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : popup->actions())
+                    items << action->text();
+                popup->close();
+            }
+        });
+        closer.start(10);
+        QSignalSpy requested(list, &CMFCShellListCtrlView::contextMenuRequested);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view->viewport(), &event);
+        QCOMPARE(requested.size(), menu ? 1 : 0);
+        QCOMPARE(items, menu ? QStringList({"Insert &Item(s)\tCtrl+I", "Insert &All Items\tCtrl+A"}) : QStringList());
+        QVERIFY(event.isAccepted()); // never the window's own pane menu
+    }
+
+    void upStyleRefresh()
+    {
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        CCommandRouter* router = frame.Router();
+        CMFCShellListCtrlView* list = List(frame);
+        CMFCShellTreeCtrl* tree = frame.FolderTree();
+        Show(frame, m_folder + "/sub/deeper");
+        QCOMPARE(tree->SelectedPath(), m_folder + "/sub/deeper");
+
+        // Up until the root, where it is disabled; the tree follows.
+        int steps = 0;
+        while (router->State(ID_VIEW_UP).enabled) {
+            QVERIFY(router->Execute(ID_VIEW_UP));
+            QVERIFY(++steps < 64);
+        }
+        QCOMPARE(list->CurrentFolder(), "/");
+        QVERIFY(list->IsDesktop());
+        QCOMPARE(tree->SelectedPath(), "/");
+        QVERIFY(tree->hasFocus());
+        QCOMPARE(steps, m_folder.count('/') + 2);
+
+        // Up needs the navigation pane.
+        Show(frame, m_folder);
+        QVERIFY(router->State(ID_VIEW_UP).enabled);
+        QVERIFY(router->Execute(ID_VIEW_NAVIGATION_PANE));
+        QVERIFY(!router->State(ID_VIEW_UP).enabled);
+        QVERIFY(router->State(ID_VIEW_REFRESH).enabled);
+        QVERIFY(router->Execute(ID_VIEW_NAVIGATION_PANE));
+
+        // Style steps through the four types, its image following; back where it began.
+        const QList<std::pair<ListViewType, unsigned>> cycle = {
+            {LVS_ICON, ID_VIEW_LARGEICON}, {LVS_SMALLICON, ID_VIEW_SMALLICON}, {LVS_LIST, ID_VIEW_LIST}, {LVS_REPORT, ID_VIEW_DETAILS}};
+        QCOMPARE(list->ViewType(), LVS_REPORT);
+        QCOMPARE(frame.RibbonBar()->SmallImage(IDR_VIEW_STYLE), unsigned(ID_VIEW_DETAILS));
+        for (const auto& [type, command] : cycle) {
+            QVERIFY(router->Execute(IDR_VIEW_STYLE));
+            QCOMPARE(list->ViewType(), type);
+            QCOMPARE(frame.RibbonBar()->SmallImage(IDR_VIEW_STYLE), command);
+            for (const auto& [other, otherCommand] : cycle)
+                QCOMPARE(router->State(otherCommand).checked, other == type);
+        }
+        QVERIFY(router->Execute(ID_VIEW_LIST));
+        QCOMPARE(list->ViewType(), LVS_LIST);
+        QCOMPARE(frame.RibbonBar()->SmallImage(IDR_VIEW_STYLE), unsigned(ID_VIEW_LIST));
+        QCOMPARE(list->CurrentView(), list->IconView());
+        QVERIFY(router->Execute(ID_VIEW_CONTENTS_PANE));
+        QVERIFY(!router->State(IDR_VIEW_STYLE).enabled);
+        QVERIFY(router->Execute(ID_VIEW_CONTENTS_PANE));
+
+        // Refresh: a fresh tree with the list's folder selected; the list keeps its folder.
+        QVERIFY(router->Execute(ID_VIEW_REFRESH));
+        QCOMPARE(tree->SelectedPath(), m_folder);
+        QCOMPARE(list->CurrentFolder(), m_folder);
+        QTRY_VERIFY(!list->Model()->IsLoading());
+        QCOMPARE(list->GetItemCount(), 4);
+
+        // A folder picked in the tree is shown in the list.
+        tree->setCurrentIndex(static_cast<QFileSystemModel*>(tree->model())->index(m_folder + "/sub"));
+        QCOMPARE(list->CurrentFolder(), m_folder + "/sub");
+    }
+
+    void saveFolderAndStartFolder()
+    {
+        {
+            CMainFrame frame;
+            QCOMPARE(List(frame)->CurrentFolder(), QDir::homePath());
+            QCOMPARE(List(frame)->ViewType(), LVS_REPORT);
+            QVERIFY(frame.Router()->Execute(ID_VIEW_LARGEICON));
+            Show(frame, m_folder + "/sub");
+            frame.FolderTree()->SelectPath(m_folder); // the tree's folder is the one saved
+            QVERIFY(frame.Router()->Execute(ID_STARTUP_FOLDER));
+        }
+        QCOMPARE(*SettingsStore::ReadBinary(kOptions, "InitialFolder"), IdListFromPath(m_folder));
+        CMainFrame frame;
+        QCOMPARE(List(frame)->CurrentFolder(), m_folder);
+        QCOMPARE(frame.FolderTree()->SelectedPath(), m_folder);
+        QCOMPARE(List(frame)->ViewType(), LVS_REPORT);
+        QCOMPARE(frame.NavigationPane()->PaneName(), "Outlook Bar");
+        QCOMPARE(frame.NavigationPane()->windowTitle(), "Shortcuts");
+        QCOMPARE(frame.ContentsPane()->windowTitle(), "Contents Pane");
+    }
+
+    void malformedStartFolder_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        const QByteArray tmp = QByteArray("\x05\x00tmp", 5);
+        QTest::newRow("no terminator") << tmp;
+        QTest::newRow("item overruns") << QByteArray("\x09\x00tmp\x00\x00", 7);
+        QTest::newRow("odd last byte") << QByteArray("\x00", 1);
+        QTest::newRow("zero-length item") << QByteArray("\x02\x00\x00\x00", 4);
+        QTest::newRow("cb of one") << QByteArray("\x01\x00\x00\x00", 4);
+        QTest::newRow("dot dot") << QByteArray("\x04\x00..\x00\x00", 6);
+        QTest::newRow("dot") << QByteArray("\x03\x00.\x00\x00", 5);
+        QTest::newRow("slash inside") << QByteArray("\x09\x00tmp/..x\x00\x00", 11);
+        QTest::newRow("folder gone") << IdListFromPath(QStringLiteral("/nonexistent-folder-of-the-test"));
+        QTest::newRow("a file, not a folder") << IdListFromPath(m_folder + "/a.txt");
+    }
+
+    void malformedStartFolder()
+    {
+        QFETCH(QByteArray, stored);
+        SettingsStore::WriteBinary(kOptions, "InitialFolder", stored);
+        QCOMPARE(CFileView::StartFolder(), QDir::homePath());
+    }
+
+    void idListRoundTrip_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("root") << "/" << QByteArray(2, '\0');
+        QTest::newRow("two levels") << "/tmp/ab" << QByteArray("\x05\x00tmp\x04\x00" "ab\x00\x00", 11);
+        QTest::newRow("utf-8") << QString::fromUtf8("/Этикетки 标签") << (QByteArray("\x19\x00", 2) + QString::fromUtf8("Этикетки 标签").toUtf8() + QByteArray(2, '\0'));
+    }
+
+    void idListRoundTrip()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(IdListFromPath(path), bytes);
+        QCOMPARE(PathFromIdList(bytes).value_or("(none)"), path);
+        // Bytes after the terminator are not part of the identity.
+        QCOMPARE(PathFromIdList(bytes + "junk").value_or("(none)"), path);
+        // Any shorter prefix lacks its terminator.
+        for (qsizetype n = 0; n < bytes.size(); ++n)
+            QVERIFY(!PathFromIdList(bytes.left(n)) || n >= bytes.size() - 1);
+    }
+
+    void columnWidths()
+    {
+        CMainFrame frame;
+        CFileView* pane = frame.ContentsPane();
+        pane->SetScrollBarWidth(17);
+        QResizeEvent resize(QSize(600, 200), pane->widget()->size());
+        QApplication::sendEvent(pane->widget(), &resize);
+        QTreeView* details = List(frame)->DetailsView();
+        QCOMPARE(details->columnWidth(0), 291);
+        for (int column = 1; column < 4; ++column)
+            QCOMPARE(details->columnWidth(column), 97);
+    }
+
+    void screenshot()
+    {
+        CMainFrame frame;
+        frame.resize(1100, 700);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(frame.Router()->Execute(ID_BUTTON_PAUSE));
+        Show(frame, m_folder);
+        List(frame)->DetailsView()->selectionModel()->select(List(frame)->Model()->index(1, 0),
+                                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QVERIFY(frame.Router()->Execute(ID_INSERT_ITEMS));
+        QTest::qWait(300);
+        QVERIFY(frame.grab().save(QStringLiteral("explorer.png")));
+    }
+};
+
+QTEST_MAIN(TestExplorer)
+#include "tst_explorer.moc"
