@@ -66,6 +66,19 @@ uint64_t QueueModel::AppendJobRow(const QString& file, const QString& printer, c
     return m_nextId++;
 }
 
+void QueueModel::AppendJobRows(const QStringList& files, const QString& printer, const QString& escCommands)
+{
+    if (files.isEmpty())
+        return;
+    const int row = rowCount();
+    beginInsertRows({}, row, row + int(files.size()) - 1);
+    m_rows.reserve(m_rows.size() + size_t(files.size()));
+    for (const QString& file : files)
+        m_rows.push_back({m_nextId++, file, printer, escCommands});
+    endInsertRows();
+    emit headerDataChanged(Qt::Horizontal, FileColumn, FileColumn);
+}
+
 std::optional<int> QueueModel::RowOf(uint64_t id) const
 {
     // Identities grow with the row order, so the rows are sorted by them.

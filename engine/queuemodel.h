@@ -31,6 +31,8 @@ public:
 
     // Appends one row at the end; checks nothing, starts nothing. Returns the row's identity.
     uint64_t AppendJobRow(const QString& file, const QString& printer, const QString& escCommands = {});
+    // Appends one row per file, in order, as one insertion.
+    void AppendJobRows(const QStringList& files, const QString& printer, const QString& escCommands = {});
     const QueueRow& Row(int row) const { return m_rows[size_t(row)]; }
     // The row that carries the identity, if it is still in the queue.
     std::optional<int> RowOf(uint64_t id) const;

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QThread>
+#include <sys/stat.h>
 #include <algorithm>
 
 namespace {
@@ -19,6 +20,20 @@ namespace {
 constexpr int kBatchItems = 2000;
 constexpr int kBatchMs = 50;
 constexpr int kReloadDelayMs = 300;
+}
+
+// The type a file's name gives. A lookup costs tens of microseconds, so names with an extension
+// share one per extension (and one string per type, shared by their rows).
+static QString TypeOfName(const QMimeDatabase& mimes, const QString& name, QHash<QString, QString>* bySuffix)
+{
+    const qsizetype dot = name.indexOf(QLatin1Char('.'), 1);
+    const QString key = dot > 0 ? name.mid(dot) : name;
+    auto it = bySuffix->constFind(key);
+    if (it == bySuffix->constEnd()) {
+        const QString probe = dot > 0 ? QLatin1Char('x') + key : name;
+        it = bySuffix->insert(key, mimes.mimeTypeForFile(probe, QMimeDatabase::MatchExtension).name());
+    }
+    return *it;
 }
 
 void FolderLister::List(const QString& folder, quint64 generation)
@@ -48,7 +63,7 @@ void FolderLister::List(const QString& folder, quint64 generation)
     std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
 
     const QMimeDatabase mimes;
-    QHash<QString, QString> sharedNames; // one string per type, shared by its rows
+    QHash<QString, QString> typeBySuffix;
     QList<ShellItem> batch;
     QElapsedTimer sinceBatch;
     sinceBatch.start();
@@ -57,13 +72,13 @@ void FolderLister::List(const QString& folder, quint64 generation)
         const QFileInfo& info = files[index];
         ShellItem item;
         item.name = info.fileName();
-        item.size = info.size();
-        item.modified = info.lastModified().toMSecsSinceEpoch();
-        const QString mime = mimes.mimeTypeForFile(item.name, QMimeDatabase::MatchExtension).name();
-        auto shared = sharedNames.constFind(mime);
-        if (shared == sharedNames.constEnd())
-            shared = sharedNames.insert(mime, mime);
-        item.mimeName = *shared;
+        // stat() itself: QFileInfo's local-time conversion costs more than the call.
+        struct stat st {};
+        if (::stat(QFile::encodeName(info.filePath()).constData(), &st) == 0) {
+            item.size = st.st_size;
+            item.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        }
+        item.mimeName = TypeOfName(mimes, item.name, &typeBySuffix);
         item.nameRank = rank++;
         batch.append(std::move(item));
         if (batch.size() >= kBatchItems || sinceBatch.elapsed() >= kBatchMs) {
@@ -166,7 +181,8 @@ QString CShellFolderModel::ItemPath(int row) const
 {
     if (row < 0 || row >= m_items.size() || m_folder.isEmpty())
         return {};
-    return QDir(m_folder).filePath(m_items[row].name);
+    const QString& name = m_items[row].name;
+    return m_folder.endsWith(QLatin1Char('/')) ? m_folder + name : m_folder + QLatin1Char('/') + name;
 }
 
 int CShellFolderModel::rowCount(const QModelIndex& parent) const

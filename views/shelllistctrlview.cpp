@@ -10,14 +10,17 @@ CMFCShellListCtrlView::CMFCShellListCtrlView(QWidget* parent)
 {
 }
 
-bool CMFCShellListCtrlView::InsertItem(int item)
+QString CMFCShellListCtrlView::AcceptedPath(int item) const
 {
     const QString path = GetItemPath(item);
-    if (path.isEmpty() || !QFileInfo::exists(path) || !m_queueView)
-        return false;
-    // The printer is the one selected now; the row keeps it when the selection changes later.
-    m_queueView->Queue()->AppendJobRow(path, m_queueView->SelectedPrinter(), QString());
-    return true;
+    return !path.isEmpty() && QFileInfo::exists(path) ? path : QString();
+}
+
+void CMFCShellListCtrlView::Insert(const QStringList& paths)
+{
+    // The printer is the one selected now; the rows keep it when the selection changes later.
+    if (m_queueView)
+        m_queueView->Queue()->AppendJobRows(paths, m_queueView->SelectedPrinter());
 }
 
 void CMFCShellListCtrlView::StartNextJob()
@@ -28,8 +31,11 @@ void CMFCShellListCtrlView::StartNextJob()
 
 void CMFCShellListCtrlView::OnDoubleClick(int item)
 {
-    if (item >= 0 && InsertItem(item))
-        StartNextJob();
+    const QString path = AcceptedPath(item);
+    if (path.isEmpty())
+        return;
+    Insert({path});
+    StartNextJob();
 }
 
 void CMFCShellListCtrlView::OnInsertItems()
@@ -37,8 +43,12 @@ void CMFCShellListCtrlView::OnInsertItems()
     const QList<int> selected = SelectedItems();
     if (selected.isEmpty())
         return;
-    for (int item : selected)
-        InsertItem(item);
+    QStringList paths;
+    for (int item : selected) {
+        if (const QString path = AcceptedPath(item); !path.isEmpty())
+            paths << path;
+    }
+    Insert(paths);
     // Also when nothing was appended: rows already waiting may start.
     StartNextJob();
 }
@@ -47,8 +57,12 @@ void CMFCShellListCtrlView::OnInsertAllItems()
 {
     if (GetItemCount() == 0)
         return;
-    for (int item = 0; item < GetItemCount(); ++item)
-        InsertItem(item);
+    QStringList paths;
+    for (int item = 0; item < GetItemCount(); ++item) {
+        if (const QString path = AcceptedPath(item); !path.isEmpty())
+            paths << path;
+    }
+    Insert(paths);
     StartNextJob();
 }
 

@@ -26,8 +26,10 @@ protected:
     void OnRightClick(const QPoint& viewportPos, const QPoint& globalPos) override;
 
 private:
-    // Appends the item as a queue row when its path exists; false when it was skipped.
-    bool InsertItem(int item);
+    // The item's path when it exists; empty for an item that is skipped.
+    QString AcceptedPath(int item) const;
+    // Appends a queue row per path, in order.
+    void Insert(const QStringList& paths);
     void StartNextJob();
 
     CVextraneView* m_queueView = nullptr;

@@ -1,40 +1,28 @@
 #include "views/shelltreectrl.h"
 
 #include "views/shelllistctrl.h"
+#include "views/shelltreemodel.h"
 
 #include <QContextMenuEvent>
-#include <QFileSystemModel>
 #include <QScopedValueRollback>
 #include <QTimer>
 
 CMFCShellTreeCtrl::CMFCShellTreeCtrl(QWidget* parent)
     : QTreeView(parent)
+    , m_model(new CShellTreeModel(this))
 {
     setObjectName(QStringLiteral("folderTree"));
     setHeaderHidden(true);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    CreateModel();
-}
-
-void CMFCShellTreeCtrl::CreateModel()
-{
-    QFileSystemModel* old = m_model;
-    m_model = new QFileSystemModel(this);
-    // Without QDir::Hidden: hidden folders are left out.
-    m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_model->setRootPath(QStringLiteral("/"));
     setModel(m_model);
-    for (int column = 1; column < m_model->columnCount(); ++column)
-        hideColumn(column);
-    delete old;
 }
 
 bool CMFCShellTreeCtrl::SelectPath(const QString& path)
 {
     const QScopedValueRollback guard(m_fromList, true);
-    const QModelIndex index = path.isEmpty() ? QModelIndex() : m_model->index(path);
+    const QModelIndex index = path.isEmpty() ? QModelIndex() : m_model->Index(path);
     if (!index.isValid()) {
         setCurrentIndex({});
         return false;
@@ -62,13 +50,13 @@ void CMFCShellTreeCtrl::showEvent(QShowEvent* event)
 QString CMFCShellTreeCtrl::SelectedPath() const
 {
     const QModelIndex index = currentIndex();
-    return index.isValid() ? m_model->filePath(index) : QString();
+    return index.isValid() ? m_model->FilePath(index) : QString();
 }
 
 void CMFCShellTreeCtrl::Refresh()
 {
-    CreateModel();
-    expand(m_model->index(QStringLiteral("/")));
+    m_model->Reset();
+    expand(m_model->index(0, 0));
 }
 
 void CMFCShellTreeCtrl::KeepOnlyBranchOpen(const QModelIndex& index)
@@ -89,7 +77,7 @@ void CMFCShellTreeCtrl::currentChanged(const QModelIndex& current, const QModelI
         return;
     KeepOnlyBranchOpen(current);
     if (!m_fromList && m_relatedList)
-        m_relatedList->DisplayFolderFromTree(m_model->filePath(current));
+        m_relatedList->DisplayFolderFromTree(m_model->FilePath(current));
 }
 
 void CMFCShellTreeCtrl::mousePressEvent(QMouseEvent* event)

@@ -3,7 +3,7 @@
 #include <QTreeView>
 
 class CMFCShellListCtrl;
-class QFileSystemModel;
+class CShellTreeModel;
 
 // The folder tree: folders only, hidden ones left out, under one root item, the file system's
 // root. Items are read when they are expanded. Selecting a folder shows it in the related list;
@@ -21,6 +21,7 @@ public:
     QString SelectedPath() const;
     // Reads the tree anew from its root, closing every branch.
     void Refresh();
+    CShellTreeModel* Model() const { return m_model; }
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -29,11 +30,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void CreateModel();
     void KeepOnlyBranchOpen(const QModelIndex& index);
     void ScrollToCurrent();
 
-    QFileSystemModel* m_model = nullptr;
+    CShellTreeModel* m_model;
     CMFCShellListCtrl* m_relatedList = nullptr;
     bool m_fromList = false;
 };

@@ -14,13 +14,13 @@
 #include "views/shellfoldermodel.h"
 #include "views/shelllistctrlview.h"
 #include "views/shelltreectrl.h"
+#include "views/shelltreemodel.h"
 #include "views/vextraneview.h"
 
 #include <QContextMenuEvent>
 #include <QResizeEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListView>
 #include <QMenu>
@@ -82,6 +82,7 @@ private slots:
         m_empty = m_dir.filePath(QStringLiteral("empty"));
         QDir().mkpath(m_folder + QStringLiteral("/sub/deeper"));
         QDir().mkpath(m_empty);
+        QDir().mkpath(m_folder + QStringLiteral("/.cache"));
         WriteFile(m_folder + QStringLiteral("/a.txt"), "alpha\n");
         WriteFile(m_folder + QStringLiteral("/b.prn"), PatternBytes(5000, 2));
         WriteFile(m_folder + QStringLiteral("/c.prn"), PatternBytes(3000, 3));
@@ -114,8 +115,14 @@ private slots:
         QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), "Modified");
         QVERIFY(model->data(model->index(1, 1), Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
         QVERIFY(list->Header()->sectionsMovable());
-        // The tree follows the list, folders only.
-        QCOMPARE(frame.FolderTree()->SelectedPath(), m_folder);
+        // The tree follows the list, and opens the folder: folders only, hidden ones left out.
+        CMFCShellTreeCtrl* tree = frame.FolderTree();
+        QCOMPARE(tree->SelectedPath(), m_folder);
+        const QModelIndex folder = tree->currentIndex();
+        QTRY_COMPARE(tree->model()->rowCount(folder), 1);
+        QCOMPARE(tree->model()->index(0, 0, folder).data().toString(), "sub");
+        QVERIFY(!tree->SelectPath(m_folder + "/.cache"));
+        QCOMPARE(tree->SelectedPath(), QString());
 
         // A file that appears later shows up without a refresh.
         WriteFile(m_folder + QStringLiteral("/e.txt"), "late");
@@ -336,7 +343,7 @@ private slots:
         QCOMPARE(list->GetItemCount(), 4);
 
         // A folder picked in the tree is shown in the list.
-        tree->setCurrentIndex(static_cast<QFileSystemModel*>(tree->model())->index(m_folder + "/sub"));
+        tree->setCurrentIndex(tree->Model()->Index(m_folder + "/sub"));
         QCOMPARE(list->CurrentFolder(), m_folder + "/sub");
     }
 

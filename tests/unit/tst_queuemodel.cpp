@@ -23,6 +23,18 @@ private slots:
         QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("P2"));
         QCOMPARE(model.index(1, 2).data().toString(), QString());
         QVERIFY(!model.index(2, 0).data().isValid());
+
+        // Several rows at once: one insertion, in order, identities going on.
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        model.AppendJobRows({QStringLiteral("/c"), QStringLiteral("/d")}, QStringLiteral("P3"));
+        model.AppendJobRows({}, QStringLiteral("P3"));
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(inserted[0][1].toInt(), 2);
+        QCOMPARE(inserted[0][2].toInt(), 3);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Print Queue (4 Items)"));
+        QCOMPARE(model.index(3, 0).data().toString(), QStringLiteral("/d"));
+        QCOMPARE(model.index(3, 1).data().toString(), QStringLiteral("P3"));
+        QVERIFY(model.Row(3).id > model.Row(2).id && model.Row(2).id > model.Row(1).id);
     }
 
     // A finished job finds its own row by identity, wherever the user's deletions moved it.
