@@ -13,6 +13,7 @@
 #include "frame/trayicon.h"
 #include "platform/lasterror.h"
 #include "platform/spooler.h"
+#include "platform/taskbarbutton.h"
 #include "platform/userfolders.h"
 #include "res/commands.h"
 #include "res/stringtable.h"
@@ -112,6 +113,8 @@ void CMainFrame::BringForward()
         show();
     raise();
     activateWindow();
+    if (!m_bMinimizeToNotificationArea)
+        ShowTaskbarButton(true);
 }
 
 void CMainFrame::ToggleMainWindow()
@@ -205,6 +208,22 @@ void CMainFrame::ReadOptions()
     m_bMinimizeToNotificationArea = read(Settings::kMinimizeToNotificationArea);
     m_bBalloonNotifications = read(Settings::kBalloonNotifications);
     m_bWriteLog = read(Settings::kWriteLog);
+    ShowTaskbarButton(!m_bMinimizeToNotificationArea);
+}
+
+void CMainFrame::ShowTaskbarButton(bool show)
+{
+    m_bTaskbarButton = show;
+    // Before the first show the state is set as the window is mapped (showEvent).
+    if (testAttribute(Qt::WA_WState_Created))
+        SetTaskbarButton(this, show);
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    // The window manager forgot the state when the window was hidden.
+    SetTaskbarButton(this, m_bTaskbarButton);
+    QMainWindow::showEvent(event);
 }
 
 void CMainFrame::BindOption(unsigned id, bool CMainFrame::*flag, const char* name)
@@ -213,6 +232,8 @@ void CMainFrame::BindOption(unsigned id, bool CMainFrame::*flag, const char* nam
         this->*flag = !(this->*flag);
         if (id == ID_CHECK_START_WITH_WINDOWS)
             WriteRunValue(this->*flag, ProgramFilePath());
+        if (id == ID_CHECK_MINIMIZE_NA)
+            ShowTaskbarButton(!(this->*flag));
         SettingsStore::WriteInt(kOptions, QString::fromLatin1(name), this->*flag ? 1 : 0);
     });
     m_router->OnUpdate(id, [this, flag](CommandState& s) { s.checked = this->*flag; });
@@ -357,6 +378,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
             // The program goes on in the notification area.
             m_bHidden = true;
             hide();
+            ShowTaskbarButton(false);
         } else {
             ExitApplication();
         }
@@ -373,11 +395,16 @@ void CMainFrame::changeEvent(QEvent* event)
     if (isMinimized()) {
         m_bHidden = true;
         // Into the notification area instead of the task bar; after the state change is done.
-        if (m_bMinimizeToNotificationArea)
+        if (m_bMinimizeToNotificationArea) {
             QTimer::singleShot(0, this, [this] {
-                if (m_bHidden)
+                if (m_bHidden) {
                     hide();
+                    ShowTaskbarButton(false);
+                }
             });
+        } else {
+            ShowTaskbarButton(true);
+        }
     } else if (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized) {
         m_bHidden = false;
     }

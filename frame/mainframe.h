@@ -39,6 +39,8 @@ public:
     // Ends the program: stops the job and the scheduler (handling events meanwhile), saves the
     // layout and closes the window.
     void ExitApplication();
+    // Adds or removes the window's task bar entry.
+    void ShowTaskbarButton(bool show);
     bool IsExiting() const { return m_exiting; }
     // A later start's command line: brings the window forward unless it stays hidden, then
     // queues the job.
@@ -70,6 +72,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -98,4 +101,5 @@ private:
     CFileView* m_contentsPane = nullptr;
     CTrayIcon* m_tray = nullptr;
     bool m_exiting = false;
+    bool m_bTaskbarButton = true;
 };

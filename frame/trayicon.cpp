@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 class DesktopTray : public TrayBackend {
@@ -30,6 +31,7 @@ public:
     }
     // A shown message cannot be taken back through Qt; it times out by itself.
     void WithdrawMessage() override {}
+    QRect Geometry() const override { return m_icon.isVisible() ? m_icon.geometry() : QRect(); }
 
 private:
     QSystemTrayIcon m_icon;
@@ -56,8 +58,23 @@ void CTrayIcon::SetBackendFactory(BackendFactory factory)
 void CTrayIcon::AddNotificationIcon(const NOTIFYICONDATA& nid, QMenu* menu)
 {
     m_menu = menu;
-    if (!m_backend->Available())
+    m_tip = nid.szTip;
+    if (!m_backend->Available()) {
+        // A session may start us before its panel: the icon is added when a tray appears. (A
+        // tray that restarts later gets the icon back from Qt itself.)
+        if (!m_waitForTray) {
+            m_waitForTray = new QTimer(this);
+            connect(m_waitForTray, &QTimer::timeout, this, [this] {
+                if (!m_backend->Available())
+                    return;
+                m_waitForTray->stop();
+                m_backend->Show(m_tip, m_menu);
+                m_added = true;
+            });
+        }
+        m_waitForTray->start(1000);
         return;
+    }
     m_backend->Show(nid.szTip, menu);
     m_added = true;
 }
@@ -75,6 +92,8 @@ bool CTrayIcon::Request(uint32_t message, const NOTIFYICONDATA& nid)
 
 void CTrayIcon::Apply(uint32_t message, const NOTIFYICONDATA& nid)
 {
+    if (message == NIM_DELETE && m_waitForTray)
+        m_waitForTray->stop();
     if (!m_added)
         return;
     if (message == NIM_DELETE) {

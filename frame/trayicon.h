@@ -3,11 +3,13 @@
 #include "platform/notifyicon.h"
 
 #include <QObject>
+#include <QRect>
 #include <functional>
 #include <memory>
 
 class QMenu;
 class QSystemTrayIcon;
+class QTimer;
 
 // What the notification-area icon does on the desktop; a test double records the calls.
 class TrayBackend {
@@ -18,6 +20,8 @@ public:
     virtual void Hide() = 0;
     virtual void ShowMessage(const QString& title, const QString& text) = 0;
     virtual void WithdrawMessage() = 0;
+    // Where the icon shows on the screen; empty when it does not show.
+    virtual QRect Geometry() const { return {}; }
 };
 
 // The notification-area icon, driven from the frame's record: requests from any thread (a print
@@ -38,6 +42,9 @@ public:
     // NIM_MODIFY and NIM_DELETE as the print worker and the exit send them.
     bool Request(uint32_t message, const NOTIFYICONDATA& nid);
 
+    // Where the icon shows on the screen; empty when it does not show.
+    QRect Geometry() const { return m_backend->Geometry(); }
+
 signals:
     // A click on the icon.
     void selected();
@@ -47,5 +54,7 @@ private:
 
     std::unique_ptr<TrayBackend> m_backend;
     QMenu* m_menu = nullptr;
+    QString m_tip;
+    QTimer* m_waitForTray = nullptr;
     bool m_added = false;
 };

@@ -1,0 +1,93 @@
+#include "platform/taskbarbutton.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#if QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+xcb_connection_t* Connection()
+{
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+std::vector<xcb_atom_t> AtomList(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
+{
+    std::vector<xcb_atom_t> atoms;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
+    }
+    free(reply);
+    return atoms;
+}
+
+// A window the window manager manages (normal or iconic) is changed by asking the manager; a
+// withdrawn one by writing its property, which the manager reads when the window is mapped.
+bool Managed(xcb_connection_t* c, xcb_window_t window)
+{
+    const xcb_atom_t wmState = Atom(c, "WM_STATE");
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, wmState, wmState, 0, 2), nullptr);
+    bool managed = false;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+        managed = *static_cast<const uint32_t*>(xcb_get_property_value(reply)) != 0; // not WithdrawnState
+    free(reply);
+    return managed;
+}
+}
+
+void SetTaskbarButton(QWidget* window, bool show)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !window)
+        return;
+    const xcb_window_t id = xcb_window_t(window->winId());
+    const xcb_atom_t netWmState = Atom(c, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    if (netWmState == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
+        return;
+    if (Managed(c, id)) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = netWmState;
+        event.data.data32[0] = show ? 0 : 1; // _NET_WM_STATE_REMOVE / _ADD
+        event.data.data32[1] = skipTaskbar;
+        event.data.data32[3] = 1;            // from an application
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    } else {
+        std::vector<xcb_atom_t> atoms = AtomList(c, id, netWmState);
+        std::erase(atoms, skipTaskbar);
+        if (!show)
+            atoms.push_back(skipTaskbar);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, netWmState, XCB_ATOM_ATOM, 32, uint32_t(atoms.size()), atoms.data());
+    }
+    xcb_flush(c);
+}
+
+#else
+
+void SetTaskbarButton(QWidget*, bool) {}
+
+#endif

@@ -1,0 +1,215 @@
+// The main window on a real X server with a window manager that has a notification area
+// (icewm), as run by tests/desktop/run-desktop: the icon, its clicks and menu, the window's
+// task bar entry as the window manager shows it, start hidden, and a restart of the tray.
+#include "frame/commandrouter.h"
+#include "frame/mainframe.h"
+#include "frame/settingsstore.h"
+#include "frame/trayicon.h"
+#include "platform/recordingspooler.h"
+#include "res/commands.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QProcess>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QToolTip>
+
+namespace {
+const QString kOptions = QStringLiteral("Options");
+
+QString Run(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+QString WindowId(QWidget* window)
+{
+    return QStringLiteral("0x%1").arg(window->winId(), 0, 16);
+}
+
+// The window's states as the window manager keeps them.
+QString NetWmState(QWidget* window)
+{
+    return Run(QStringLiteral("xprop"), {QStringLiteral("-id"), WindowId(window), QStringLiteral("_NET_WM_STATE")});
+}
+
+// Whether the window manager lists the window among its clients (its task bar entries).
+bool InClientList(QWidget* window)
+{
+    const QString list = Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")});
+    return list.contains(WindowId(window));
+}
+
+bool HasTaskbarEntry(QWidget* window)
+{
+    return InClientList(window) && !NetWmState(window).contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
+// A real click of the pointer on the screen.
+void ClickAt(const QPoint& at, int button = 1)
+{
+    Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()),
+                                    QString::number(at.y()), QStringLiteral("click"), QString::number(button)});
+}
+}
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+    QProcess m_wm;
+    std::shared_ptr<RecordingSpooler> m_spooler;
+
+    void StartWindowManager()
+    {
+        // Alt+F4 left to the applications, as desktops that do not bind it leave it.
+        const QString config = QDir::home().filePath(QStringLiteral(".icewm"));
+        QDir().mkpath(config);
+        WriteFile(config + QStringLiteral("/preferences"), "KeyWinClose=\"\"\n");
+        m_wm.start(QStringLiteral("icewm"), {});
+        QVERIFY(m_wm.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 15000);
+    }
+    void StopWindowManager()
+    {
+        m_wm.kill();
+        m_wm.waitForFinished();
+    }
+    void ShowActive(CMainFrame& frame)
+    {
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame, 10000));
+    }
+    void ClickIcon(CMainFrame& frame, int button = 1)
+    {
+        QTRY_VERIFY(frame.TrayIcon()->Geometry().isValid());
+        // Apart from the last click, so that the two are not a double click.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        ClickAt(frame.TrayIcon()->Geometry().center(), button);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_spooler = std::make_shared<RecordingSpooler>();
+        m_spooler->SetPrinters({"Capture"});
+        SetDefaultSpooler(m_spooler);
+        StartWindowManager();
+    }
+    void cleanupTestCase() { StopWindowManager(); }
+    void init() { QFile::remove(SettingsStore::FilePath()); }
+
+    void iconWithTipAndClicks()
+    {
+        CMainFrame frame;
+        ShowActive(frame);
+        QVERIFY(HasTaskbarEntry(&frame));
+        QTRY_VERIFY(frame.TrayIcon()->Geometry().isValid());
+
+        // Resting the pointer on the icon shows its tip.
+        Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(frame.TrayIcon()->Geometry().center().x()),
+                                        QString::number(frame.TrayIcon()->Geometry().center().y())});
+        QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), QStringLiteral("Vextrane"), 5000);
+
+        // A click on the window in front minimises it; the next brings it back.
+        ClickIcon(frame);
+        QTRY_VERIFY(frame.isMinimized());
+        QTRY_VERIFY(NetWmState(&frame).contains(QLatin1String("_NET_WM_STATE_HIDDEN")));
+        QVERIFY(frame.m_bHidden);
+        QVERIFY(HasTaskbarEntry(&frame));
+        ClickIcon(frame);
+        QTRY_VERIFY(!frame.isMinimized() && frame.isActiveWindow());
+        QVERIFY(!frame.m_bHidden);
+
+        // With "Minimize to Notification Area" the window has no task bar entry and a click hides it.
+        QVERIFY(frame.Router()->Execute(ID_CHECK_MINIMIZE_NA));
+        QTRY_VERIFY(!HasTaskbarEntry(&frame));
+        ClickIcon(frame);
+        QTRY_VERIFY(frame.isHidden());
+        QTRY_VERIFY(!InClientList(&frame));
+        ClickIcon(frame);
+        QTRY_VERIFY(frame.isActiveWindow());
+        QTRY_VERIFY(InClientList(&frame));
+        QVERIFY(!HasTaskbarEntry(&frame));
+        QVERIFY(frame.Router()->Execute(ID_CHECK_MINIMIZE_NA));
+        QTRY_VERIFY(HasTaskbarEntry(&frame));
+    }
+
+    void closeBoxToNotificationArea()
+    {
+        SettingsStore::WriteInt(kOptions, "CloseToNotificarionArea", 1);
+        CMainFrame frame;
+        ShowActive(frame);
+        // The close box, as the window manager sends it.
+        Run(QStringLiteral("icesh"), {QStringLiteral("-w"), WindowId(&frame), QStringLiteral("close")});
+        QTRY_VERIFY(frame.isHidden());
+        QTRY_VERIFY(!InClientList(&frame));
+        QVERIFY(!frame.IsExiting());
+        ClickIcon(frame);
+        QTRY_VERIFY(frame.isActiveWindow());
+        QTRY_VERIFY(HasTaskbarEntry(&frame));
+
+        // Alt+F4 is the program's Exit, even with the close box going to the notification area.
+        Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
+        QTRY_VERIFY(frame.IsExiting());
+    }
+
+    void startHiddenUntilClicked()
+    {
+        SettingsStore::WriteInt(kOptions, "StartHidden", 1);
+        CMainFrame frame;
+        QVERIFY(frame.m_bHidden);
+        // The start-up's show is refused while hidden.
+        if (!frame.m_bHidden)
+            frame.show();
+        QTest::qWait(300);
+        QVERIFY(!frame.isVisible());
+        ClickIcon(frame);
+        QTRY_VERIFY(frame.isActiveWindow());
+        QVERIFY(HasTaskbarEntry(&frame));
+    }
+
+    void exitFromTheIconMenu()
+    {
+        CMainFrame frame;
+        ShowActive(frame);
+        ClickIcon(frame, 3);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        const QList<QAction*> items = menu->actions();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(items[0]->text(), "&Hide/Show Vextrane");
+        QCOMPARE(items[1]->text(), "E&xit");
+        QCOMPARE(menu->defaultAction(), items[1]);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(items[1]).center());
+        QTRY_VERIFY(frame.IsExiting());
+    }
+
+    // Last: the program starts before the tray, which later restarts.
+    void trayLaterAndRestarted()
+    {
+        StopWindowManager();
+        QTRY_VERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+        CMainFrame frame;
+        frame.show();
+        QTest::qWait(300);
+        QVERIFY(!frame.TrayIcon()->Geometry().isValid());
+        StartWindowManager();
+        QTRY_VERIFY_WITH_TIMEOUT(frame.TrayIcon()->Geometry().isValid(), 5000);
+        ShowActive(frame);
+        ClickIcon(frame);
+        QTRY_VERIFY(frame.isMinimized());
+
+        StopWindowManager();
+        StartWindowManager();
+        // Docked again: a click reaches it.
+        ClickIcon(frame);
+        QTRY_VERIFY(!frame.isMinimized() && frame.isActiveWindow());
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
