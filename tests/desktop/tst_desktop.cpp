@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QProcess>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QToolTip>
@@ -113,6 +114,7 @@ private slots:
         Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(frame.TrayIcon()->Geometry().center().x()),
                                         QString::number(frame.TrayIcon()->Geometry().center().y())});
         QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), QStringLiteral("Vextrane"), 5000);
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("desktop.png")));
 
         // A click on the window in front minimises it; the next brings it back.
         ClickIcon(frame);
@@ -133,6 +135,13 @@ private slots:
         ClickIcon(frame);
         QTRY_VERIFY(frame.isActiveWindow());
         QTRY_VERIFY(InClientList(&frame));
+        QVERIFY(!HasTaskbarEntry(&frame));
+        // The window manager's own minimise goes to the notification area too.
+        Run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), WindowId(&frame)});
+        QTRY_VERIFY(frame.isHidden());
+        QTRY_VERIFY(!InClientList(&frame));
+        ClickIcon(frame);
+        QTRY_VERIFY(frame.isActiveWindow());
         QVERIFY(!HasTaskbarEntry(&frame));
         QVERIFY(frame.Router()->Execute(ID_CHECK_MINIMIZE_NA));
         QTRY_VERIFY(HasTaskbarEntry(&frame));
