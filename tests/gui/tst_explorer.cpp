@@ -121,8 +121,10 @@ private slots:
         const QModelIndex folder = tree->currentIndex();
         QTRY_COMPARE(tree->model()->rowCount(folder), 1);
         QCOMPARE(tree->model()->index(0, 0, folder).data().toString(), "sub");
+        QVERIFY(frame.Router()->State(ID_STARTUP_FOLDER).enabled);
         QVERIFY(!tree->SelectPath(m_folder + "/.cache"));
         QCOMPARE(tree->SelectedPath(), QString());
+        QVERIFY(!frame.Router()->State(ID_STARTUP_FOLDER).enabled);
 
         // A file that appears later shows up without a refresh.
         WriteFile(m_folder + QStringLiteral("/e.txt"), "late");
