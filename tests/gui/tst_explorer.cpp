@@ -126,6 +126,19 @@ private slots:
         QCOMPARE(tree->SelectedPath(), QString());
         QVERIFY(!frame.Router()->State(ID_STARTUP_FOLDER).enabled);
 
+        // A click on a header sorts by that column; the selection goes along.
+        QItemSelectionModel* selection = list->DetailsView()->selectionModel();
+        selection->select(list->Model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list->DetailsView()->sortByColumn(CShellFolderModel::Size, Qt::DescendingOrder);
+        QStringList bySize;
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            bySize << QFileInfo(list->GetItemPath(i)).fileName();
+        QCOMPARE(bySize, QStringList({"b.prn", "c.prn", "d.bin", "a.txt"}));
+        QCOMPARE(list->SelectedItems(), QList<int>({3}));
+        list->DetailsView()->sortByColumn(CShellFolderModel::Name, Qt::AscendingOrder);
+        QCOMPARE(list->GetItemPath(0), m_folder + "/a.txt");
+        QCOMPARE(list->SelectedItems(), QList<int>({0}));
+
         // A file that appears later shows up without a refresh.
         WriteFile(m_folder + QStringLiteral("/e.txt"), "late");
         QTRY_COMPARE(list->GetItemCount(), 5);
