@@ -5,6 +5,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QMenu>
 #include <QThread>
 #include <QTimer>
 
@@ -114,4 +115,12 @@ void CCommandRouter::Apply(unsigned id, const CommandState& state)
     const QString text = state.text.isEmpty() ? CommandLabel(id) : state.text;
     if (action->text() != text)
         action->setText(text);
+}
+
+void CCommandRouter::ExecMenu(const std::vector<unsigned>& ids, QWidget* owner, const QPoint& at)
+{
+    QMenu menu(owner);
+    for (unsigned id : ids)
+        menu.addAction(Action(id));
+    menu.exec(at);
 }

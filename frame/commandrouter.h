@@ -4,8 +4,11 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QAction;
+class QPoint;
+class QWidget;
 
 // What an update handler sets for its command.
 struct CommandState {
@@ -33,6 +36,8 @@ public:
     CommandState State(unsigned id);
     // Runs every update handler and applies the states to the actions.
     void UpdateAll();
+    // Shows a context menu of commands at a screen point, owned by a widget, until it closes.
+    void ExecMenu(const std::vector<unsigned>& ids, QWidget* owner, const QPoint& at);
 
 private:
     void Apply(unsigned id, const CommandState& state);

@@ -12,7 +12,6 @@
 #include "views/shelltreectrl.h"
 
 #include <QAction>
-#include <QMenu>
 
 namespace {
 struct ViewCommand {
@@ -83,10 +82,6 @@ void CMainFrame::BindExplorerCommands()
 
     m_router->OnCommand(ID_INSERT_ITEMS, [list] { list->OnInsertItems(); });
     m_router->OnCommand(ID_INSERT_ALL_ITEMS, [list] { list->OnInsertAllItems(); });
-    connect(list, &CMFCShellListCtrlView::contextMenuRequested, this, [this, list](const QPoint& at) {
-        QMenu menu(list);
-        for (unsigned id : ExplorerMenu())
-            menu.addAction(m_router->Action(id));
-        menu.exec(at);
-    });
+    connect(list, &CMFCShellListCtrlView::contextMenuRequested, this,
+            [this, list](const QPoint& at) { m_router->ExecMenu(ExplorerMenu(), list, at); });
 }

@@ -8,7 +8,6 @@
 #include "views/listctrlview.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QVBoxLayout>
 
 CVextraneView::CVextraneView(QueueRunnerHost* host, QWidget* parent)
@@ -49,12 +48,8 @@ void CVextraneView::BindCommands(CCommandRouter* router, CSpinEdit* hours, CSpin
 
     router->OnCommand(ID_DELETE_ITEMS, [this] { m_list->DeleteSelectedItems(); });
     router->OnCommand(ID_DELETE_ALL_ITEMS, [this] { m_list->DeleteAllItems(); });
-    connect(m_list, &CMFCListCtrlView::contextMenuRequested, this, [this, router](const QPoint& at) {
-        QMenu menu(m_list);
-        for (unsigned id : QueueListMenu())
-            menu.addAction(router->Action(id));
-        menu.exec(at);
-    });
+    connect(m_list, &CMFCListCtrlView::contextMenuRequested, this,
+            [this, router](const QPoint& at) { router->ExecMenu(QueueListMenu(), m_list, at); });
 }
 
 QString CVextraneView::SelectedPrinter() const
