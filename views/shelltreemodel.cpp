@@ -4,9 +4,16 @@
 #include <QCollator>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileSystemWatcher>
+#include <QSet>
 #include <QStyle>
 #include <QThread>
 #include <algorithm>
+
+namespace {
+// Open folders are watched for folders that come and go, up to a bound the system's watches allow.
+constexpr qsizetype kMaxWatchedFolders = 512;
+}
 
 QStringList SubfolderLister::Subfolders(const QString& path)
 {
@@ -35,6 +42,7 @@ CShellTreeModel::CShellTreeModel(QObject* parent)
     , m_current(std::make_shared<std::atomic<quint64>>(m_generation))
     , m_thread(new QThread(this))
     , m_lister(new SubfolderLister(m_current))
+    , m_watcher(new QFileSystemWatcher(this))
     , m_folderIcon(QIcon::fromTheme(QStringLiteral("folder"), QApplication::style()->standardIcon(QStyle::SP_DirIcon)))
     , m_rootIcon(QIcon::fromTheme(QStringLiteral("drive-harddisk"), QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon)))
 {
@@ -42,6 +50,7 @@ CShellTreeModel::CShellTreeModel(QObject* parent)
     m_lister->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_lister, &QObject::deleteLater);
     connect(m_lister, &SubfolderLister::listed, this, &CShellTreeModel::OnListed);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &CShellTreeModel::OnFolderChanged);
     m_thread->start();
     auto root = std::make_unique<Node>();
     root->name = QStringLiteral("/");
@@ -63,6 +72,9 @@ void CShellTreeModel::Reset()
     m_current->store(++m_generation);
     m_invisibleRoot.children.front()->children.clear();
     m_invisibleRoot.children.front()->state = Node::Unread;
+    m_rereading.clear();
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
     endResetModel();
 }
 
@@ -126,23 +138,65 @@ void CShellTreeModel::fetchMore(const QModelIndex& parent)
 
 void CShellTreeModel::SetChildren(Node* node, const QStringList& names)
 {
+    const bool first = node->state != Node::Read;
     node->state = Node::Read;
-    if (names.isEmpty()) {
-        // The expander goes.
-        const QModelIndex index = IndexOf(node);
-        emit dataChanged(index, index);
+    if (first && m_watcher->directories().size() < kMaxWatchedFolders)
+        m_watcher->addPath(FilePath(IndexOf(node)));
+    const QModelIndex parent = IndexOf(node);
+    auto insert = [&](int row, const QStringList& added) {
+        beginInsertRows(parent, row, row + int(added.size()) - 1);
+        std::vector<std::unique_ptr<Node>> nodes;
+        for (const QString& name : added) {
+            auto child = std::make_unique<Node>();
+            child->name = name;
+            child->parent = node;
+            nodes.push_back(std::move(child));
+        }
+        node->children.insert(node->children.begin() + row, std::make_move_iterator(nodes.begin()),
+                              std::make_move_iterator(nodes.end()));
+        Renumber(node, row);
+        endInsertRows();
+    };
+    if (node->children.empty()) {
+        if (!names.isEmpty())
+            insert(0, names);
+        else if (first) { // the expander goes
+            emit layoutAboutToBeChanged({parent});
+            emit layoutChanged({parent});
+        }
         return;
     }
-    beginInsertRows(IndexOf(node), 0, int(names.size()) - 1);
-    node->children.reserve(size_t(names.size()));
-    for (const QString& name : names) {
-        auto child = std::make_unique<Node>();
-        child->name = name;
-        child->parent = node;
-        child->row = int(node->children.size());
-        node->children.push_back(std::move(child));
+    // Read again: folders that went are removed and new ones put in their places; the others,
+    // and what is open below them, stay.
+    const QSet<QString> now(names.begin(), names.end());
+    for (int row = int(node->children.size()) - 1; row >= 0; --row) {
+        if (!now.contains(node->children[size_t(row)]->name)) {
+            beginRemoveRows(parent, row, row);
+            node->children.erase(node->children.begin() + row);
+            Renumber(node, row);
+            endRemoveRows();
+        }
     }
-    endInsertRows();
+    int row = 0;
+    for (qsizetype i = 0; i < names.size();) {
+        if (size_t(row) < node->children.size() && node->children[size_t(row)]->name == names[i]) {
+            ++row;
+            ++i;
+            continue;
+        }
+        // A run of new names before the next kept one.
+        QStringList added;
+        while (i < names.size() && (size_t(row) >= node->children.size() || node->children[size_t(row)]->name != names[i]))
+            added << names[i++];
+        insert(row, added);
+        row += int(added.size());
+    }
+}
+
+void CShellTreeModel::Renumber(Node* node, int from)
+{
+    for (size_t row = size_t(from); row < node->children.size(); ++row)
+        node->children[row]->row = int(row);
 }
 
 void CShellTreeModel::OnListed(quint64 generation, const QString& path, const QStringList& names)
@@ -150,9 +204,20 @@ void CShellTreeModel::OnListed(quint64 generation, const QString& path, const QS
     if (generation != m_generation)
         return;
     Node* node = Find(path);
-    // Read meanwhile on the way to a path, or gone.
-    if (node && node->state == Node::Reading)
+    // A folder read meanwhile on the way to a path is read again only when it changes.
+    if (node && (node->state == Node::Reading || (node->state == Node::Read && m_rereading.remove(path))))
         SetChildren(node, names);
+}
+
+void CShellTreeModel::OnFolderChanged(const QString& path)
+{
+    Node* node = Find(path);
+    if (!node || node->state != Node::Read)
+        return;
+    m_rereading.insert(path);
+    QMetaObject::invokeMethod(m_lister, [lister = m_lister, path, generation = m_generation] {
+        lister->List(path, generation);
+    }, Qt::QueuedConnection);
 }
 
 CShellTreeModel::Node* CShellTreeModel::Find(const QString& path) const

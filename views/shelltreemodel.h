@@ -2,10 +2,12 @@
 
 #include <QAbstractItemModel>
 #include <QIcon>
+#include <QSet>
 #include <atomic>
 #include <memory>
 #include <vector>
 
+class QFileSystemWatcher;
 class QThread;
 
 // Reads a folder's subfolders on its own thread.
@@ -27,6 +29,7 @@ private:
 // Folders only, hidden ones left out, under one root item, the file system's root "/". A folder's
 // subfolders are read off the GUI thread when it is expanded, so a folder of a hundred thousand
 // files never stalls the window; the folders on the way to a path asked for are read at once.
+// Folders read are watched, and folders that come or go there show up or go.
 class CShellTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -59,7 +62,10 @@ private:
     Node* NodeOf(const QModelIndex& index) const;
     QModelIndex IndexOf(Node* node) const;
     Node* Find(const QString& path) const;
+    // Sets a folder's subfolders, or brings them up to date when it was read before.
     void SetChildren(Node* node, const QStringList& names);
+    static void Renumber(Node* node, int from);
+    void OnFolderChanged(const QString& path);
     void OnListed(quint64 generation, const QString& path, const QStringList& names);
 
     Node m_invisibleRoot;
@@ -67,6 +73,8 @@ private:
     std::shared_ptr<std::atomic<quint64>> m_current;
     QThread* m_thread;
     SubfolderLister* m_lister;
+    QFileSystemWatcher* m_watcher;
+    QSet<QString> m_rereading;
     QIcon m_folderIcon;
     QIcon m_rootIcon;
 };

@@ -121,6 +121,14 @@ private slots:
         const QModelIndex folder = tree->currentIndex();
         QTRY_COMPARE(tree->model()->rowCount(folder), 1);
         QCOMPARE(tree->model()->index(0, 0, folder).data().toString(), "sub");
+        // Folders that come and go there show up and go.
+        QDir(m_folder).mkdir("new");
+        QTRY_COMPARE(tree->model()->rowCount(folder), 2);
+        QCOMPARE(tree->model()->index(0, 0, folder).data().toString(), "new");
+        QCOMPARE(tree->SelectedPath(), m_folder);
+        QDir(m_folder).rmdir("new");
+        QTRY_COMPARE(tree->model()->rowCount(folder), 1);
+        QCOMPARE(tree->model()->index(0, 0, folder).data().toString(), "sub");
         QVERIFY(frame.Router()->State(ID_STARTUP_FOLDER).enabled);
         QVERIFY(!tree->SelectPath(m_folder + "/.cache"));
         QCOMPARE(tree->SelectedPath(), QString());
@@ -448,6 +456,8 @@ private slots:
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QVERIFY(frame.Router()->Execute(ID_BUTTON_PAUSE));
+        Show(frame, m_empty); // read: it shows no expander afterwards
+        QTRY_VERIFY(!frame.FolderTree()->model()->hasChildren(frame.FolderTree()->currentIndex()));
         Show(frame, m_folder);
         List(frame)->DetailsView()->selectionModel()->select(List(frame)->Model()->index(1, 0),
                                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
