@@ -37,7 +37,7 @@ private slots:
         QTest::addColumn<qulonglong>("total");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("spec-example") << 1500ull << "D:\\Jobs\\label.prn"
+        QTest::newRow("documented example") << 1500ull << "D:\\Jobs\\label.prn"
                                       << "08.12.26\t14:05:09\tBytes:       1500\tD:\\Jobs\\label.prn\r\n";
         QTest::newRow("zero-bytes") << 0ull << "/a" << "08.12.26\t14:05:09\tBytes:          0\t/a\r\n";
         QTest::newRow("ten-digits") << 2147483647ull << "/a" << "08.12.26\t14:05:09\tBytes: 2147483647\t/a\r\n";
