@@ -180,12 +180,9 @@ QList<int> CMFCShellListCtrl::SelectedItems() const
     return QList<int>(rows.begin(), rows.end());
 }
 
-CMFCShellListCtrl::HitTestInfo CMFCShellListCtrl::HitTest(const QPoint& viewportPos) const
+QRect CMFCShellListCtrl::ItemPartRect(const QModelIndex& index, QStyle::SubElement part) const
 {
     const QAbstractItemView* view = CurrentView();
-    const QModelIndex index = view->indexAt(viewportPos);
-    if (!index.isValid())
-        return {};
     QStyleOptionViewItem option;
     option.initFrom(view);
     option.rect = view->visualRect(index);
@@ -196,15 +193,20 @@ CMFCShellListCtrl::HitTestInfo CMFCShellListCtrl::HitTest(const QPoint& viewport
     if (iconMode)
         option.features |= QStyleOptionViewItem::WrapText;
     static_cast<ShellItemDelegate*>(view->itemDelegate())->initStyleOption(&option, index);
-    const QStyle* style = view->style();
-    const QRect icon = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, view);
-    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+    return view->style()->subElementRect(part, &option, view);
+}
+
+CMFCShellListCtrl::HitTestInfo CMFCShellListCtrl::HitTest(const QPoint& viewportPos) const
+{
+    const QModelIndex index = CurrentView()->indexAt(viewportPos);
+    if (!index.isValid())
+        return {};
     HitTestInfo info;
     info.item = index.row();
-    if (index.column() != CShellFolderModel::Name)
-        info.onLabel = true; // a detail of the item
-    else
-        info.onLabel = text.contains(viewportPos) && !icon.contains(viewportPos);
+    // Another column of the details view shows a detail of the item's label.
+    info.onLabel = index.column() != CShellFolderModel::Name
+        || (ItemPartRect(index, QStyle::SE_ItemViewItemText).contains(viewportPos)
+            && !ItemPartRect(index, QStyle::SE_ItemViewItemDecoration).contains(viewportPos));
     return info;
 }
 
@@ -227,37 +229,42 @@ void CMFCShellListCtrl::OpenItem(int item)
 bool CMFCShellListCtrl::eventFilter(QObject* watched, QEvent* event)
 {
     QAbstractItemView* view = CurrentView();
-    if (watched == view->viewport()) {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() != Qt::LeftButton)
-                return false;
-            const QModelIndex index = view->indexAt(mouse->position().toPoint());
-            OnDoubleClick(index.isValid() ? index.row() : -1);
+    if (watched != view && watched != view->viewport())
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched != view->viewport() || mouse->button() != Qt::LeftButton)
+            break;
+        const QModelIndex index = view->indexAt(mouse->position().toPoint());
+        OnDoubleClick(index.isValid() ? index.row() : -1);
+        return true;
+    }
+    case QEvent::ContextMenu: {
+        // The pointer's menu arrives at the viewport, the menu key's at the focused view.
+        const auto* menu = static_cast<QContextMenuEvent*>(event);
+        if (menu->reason() != QContextMenuEvent::Keyboard) {
+            OnRightClick(menu->pos(), menu->globalPos());
             return true;
         }
-        if (event->type() == QEvent::ContextMenu) {
-            auto* menu = static_cast<QContextMenuEvent*>(event);
-            QPoint at = menu->pos();
-            QPoint global = menu->globalPos();
-            if (menu->reason() == QContextMenuEvent::Keyboard) {
-                // From the keyboard: at the current item, if any.
-                const QModelIndex current = view->currentIndex();
-                if (!current.isValid())
-                    return true;
-                const QModelIndex label = current.siblingAtColumn(CShellFolderModel::Name);
-                at = view->visualRect(label).center() + QPoint(view->visualRect(label).width() / 4, 0);
-                global = view->viewport()->mapToGlobal(at);
-            }
-            OnRightClick(at, global);
-            return true;
+        // From the keyboard: at the current item's label, if there is a current item.
+        const QModelIndex current = view->currentIndex();
+        if (current.isValid()) {
+            const QPoint at = ItemPartRect(current.siblingAtColumn(CShellFolderModel::Name), QStyle::SE_ItemViewItemText).center();
+            OnRightClick(at, view->viewport()->mapToGlobal(at));
         }
-    } else if (watched == view && event->type() == QEvent::KeyPress) {
+        return true;
+    }
+    case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && view->currentIndex().isValid()) {
+        if (watched == view && (key == Qt::Key_Return || key == Qt::Key_Enter) && view->currentIndex().isValid()) {
             OpenItem(view->currentIndex().row());
             return true;
         }
+        break;
+    }
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }

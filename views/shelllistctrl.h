@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStyle>
 #include <QWidget>
 
 class CMFCShellTreeCtrl;
@@ -65,6 +66,8 @@ protected:
 
 private:
     void OpenItem(int item);
+    // Where a part of an item (its image, its text) is drawn in the current view.
+    QRect ItemPartRect(const QModelIndex& index, QStyle::SubElement part) const;
 
     CShellFolderModel* m_model;
     QTreeView* m_details;

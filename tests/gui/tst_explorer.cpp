@@ -260,6 +260,7 @@ private slots:
             QTest::newRow(name + " label") << type << "label" << true;
             QTest::newRow(name + " icon") << type << "icon" << false;
             QTest::newRow(name + " empty space") << type << "empty" << false;
+            QTest::newRow(name + " menu key") << type << "keyboard" << true;
         }
         QTest::newRow("details, another column") << int(LVS_REPORT) << "size" << true;
     }
@@ -300,6 +301,15 @@ private slots:
         });
         closer.start(10);
         QSignalSpy requested(list, &CMFCShellListCtrlView::contextMenuRequested);
+        if (where == "keyboard") {
+            // The menu key: the desktop's keyboard sends the focused list a menu request.
+            view->setCurrentIndex(list->Model()->index(1, 0));
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), view->mapToGlobal(QPoint(0, 0)));
+            QApplication::sendEvent(view, &event);
+            QCOMPARE(requested.size(), 1);
+            QCOMPARE(items.size(), 2);
+            return;
+        }
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
         QApplication::sendEvent(view->viewport(), &event);
         QCOMPARE(requested.size(), menu ? 1 : 0);
