@@ -1,6 +1,9 @@
 #include "frame/trayicon.h"
 
+#include <QApplication>
 #include <QIcon>
+#include <QWidget>
+#include <algorithm>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QThread>
@@ -29,8 +32,14 @@ public:
     {
         m_icon.showMessage(title, text, QSystemTrayIcon::Information);
     }
-    // A shown message cannot be taken back through Qt; it times out by itself.
-    void WithdrawMessage() override {}
+    // Qt's own balloon, shown where the desktop has no notification service, goes with an empty
+    // message; a desktop notification cannot be taken back through Qt and times out by itself.
+    void WithdrawMessage() override
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        if (std::any_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible() && w->inherits("QBalloonTip"); }))
+            m_icon.showMessage(QString(), QString());
+    }
     QRect Geometry() const override { return m_icon.isVisible() ? m_icon.geometry() : QRect(); }
 
 private:

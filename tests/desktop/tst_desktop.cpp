@@ -10,6 +10,7 @@
 #include "testsupport.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
@@ -164,6 +165,26 @@ private slots:
         // Alt+F4 is the program's Exit, even with the close box going to the notification area.
         Run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")});
         QTRY_VERIFY(frame.IsExiting());
+    }
+
+    // A job's balloon shows at the icon and goes at the job's end.
+    void balloonShownAndWithdrawn()
+    {
+        CMainFrame frame;
+        ShowActive(frame);
+        QTRY_VERIFY(frame.TrayIcon()->Geometry().isValid());
+        auto balloonShown = [] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible() && w->inherits("QBalloonTip"); });
+        };
+        NOTIFYICONDATA nid = frame.m_nid;
+        nid.uFlags = NIF_INFO;
+        nid.szInfo = QStringLiteral("label.prn");
+        QVERIFY(frame.TrayIcon()->Request(NIM_MODIFY, nid));
+        QTRY_VERIFY(balloonShown());
+        nid.szInfo.clear();
+        QVERIFY(frame.TrayIcon()->Request(NIM_MODIFY, nid));
+        QTRY_VERIFY(!balloonShown());
     }
 
     void startHiddenUntilClicked()

@@ -47,6 +47,8 @@ class TestTrayIcon : public QObject {
 
 private slots:
     void init() { QFile::remove(SettingsStore::FilePath()); }
+    // Also after a failure: the next frame must not reach a double that is gone.
+    void cleanup() { CTrayIcon::SetBackendFactory({}); }
 
     void balloonsOfAJob()
     {
@@ -68,7 +70,6 @@ private slots:
         }
         QCOMPARE(tray.calls.last(), QStringLiteral("hide"));
         QVERIFY(reports.Reports().isEmpty());
-        CTrayIcon::SetBackendFactory({});
     }
 
     // Offscreen there is no notification area: the program works without an icon, silently.
