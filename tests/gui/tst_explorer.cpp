@@ -229,6 +229,35 @@ private slots:
         QVERIFY(!g_bPrinting);
     }
 
+    // A command whose items are all skipped starts nothing on an empty queue, but starts the row
+    // already waiting in an idle queue.
+    void skippedItemsStillStartWaitingRows()
+    {
+        CMainFrame frame;
+        Show(frame, m_folder);
+        CMFCShellListCtrlView* list = List(frame);
+        const QString gone = WriteFile(m_folder + QStringLiteral("/gone.prn"), "x");
+        QTRY_COMPARE(list->GetItemCount(), 5);
+        QFile::remove(gone);
+        const int goneRow = 4; // after a, b, c, d
+        QCOMPARE(list->GetItemPath(goneRow), gone);
+        list->DetailsView()->selectionModel()->select(list->Model()->index(goneRow, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_spooler->Clear();
+        QVERIFY(frame.Router()->Execute(ID_INSERT_ITEMS));
+        QCOMPARE(frame.View()->Queue()->rowCount(), 0);
+        QVERIFY(!g_bPrinting);
+        QVERIFY(m_spooler->Calls().isEmpty());
+
+        QVERIFY(frame.Router()->Execute(ID_BUTTON_PAUSE));
+        frame.View()->Queue()->AppendJobRow(m_folder + QStringLiteral("/a.txt"), QStringLiteral("Capture"));
+        QVERIFY(frame.Router()->Execute(ID_BUTTON_PAUSE)); // released: the row waits for a start
+        QVERIFY(!g_bPrinting);
+        QVERIFY(frame.Router()->Execute(ID_INSERT_ITEMS));
+        QTRY_COMPARE(frame.View()->Queue()->rowCount(), 0);
+        QTRY_COMPARE(m_spooler->Bytes(), QByteArray("alpha\n"));
+        QTRY_COMPARE(LiveWorkerCount(), 0);
+    }
+
     // Rows inserted into an idle queue print at once, byte for byte, on the real spooler.
     void insertedRowsPrint()
     {
