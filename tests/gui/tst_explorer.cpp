@@ -397,9 +397,14 @@ private slots:
         QVERIFY(!router->State(IDR_VIEW_STYLE).enabled);
         QVERIFY(router->Execute(ID_VIEW_CONTENTS_PANE));
 
-        // Refresh: a fresh tree with the list's folder selected; the list keeps its folder.
+        // Refresh: a fresh tree with the list's folder selected and only its branch open; the
+        // list keeps its folder.
+        tree->expand(tree->Model()->Index(m_folder + "/sub"));
+        QVERIFY(tree->isExpanded(tree->Model()->Index(m_folder + "/sub")));
         QVERIFY(router->Execute(ID_VIEW_REFRESH));
         QCOMPARE(tree->SelectedPath(), m_folder);
+        QVERIFY(tree->isExpanded(tree->Model()->Index(m_folder)));
+        QVERIFY(!tree->isExpanded(tree->Model()->Index(m_folder + "/sub")));
         QCOMPARE(list->CurrentFolder(), m_folder);
         QTRY_VERIFY(!list->Model()->IsLoading());
         QCOMPARE(list->GetItemCount(), 4);
