@@ -56,7 +56,17 @@ static void InitIconResources()
 }
 
 CMainFrame::CMainFrame()
-    : m_router((InitIconResources(), new CCommandRouter(this)))
+    : m_printerList(std::async(std::launch::async, [spooler = &DefaultSpooler()] {
+        PrinterList list;
+        list.ok = spooler->EnumPrinters(&list.names);
+        if (!list.ok) {
+            // The thread's last error goes with the answer to the thread that reports it.
+            list.error = GetLastPlatformError();
+            list.errorText = PlatformErrorText(list.error);
+        }
+        return list;
+    }))
+    , m_router((InitIconResources(), new CCommandRouter(this)))
     , m_ribbon(new CRibbonBar(m_router, this))
     , m_statusBar(new CStatusBar(this))
     , m_view(new CVextraneView(this, this))
@@ -154,8 +164,11 @@ void CMainFrame::CreateDocks()
 
 void CMainFrame::EnumeratePrinters()
 {
-    QStringList printers;
-    const bool ok = DefaultSpooler().EnumPrinters(&printers);
+    const PrinterList list = m_printerList.get();
+    const QStringList& printers = list.names;
+    const bool ok = list.ok;
+    if (!ok)
+        SetLastPlatformError(list.error, list.errorText);
     if (!ok || printers.isEmpty()) {
         if (ok)
             SetLastPlatformError(0x0406, QStringLiteral("There are no printers."));

@@ -5,6 +5,7 @@
 #include "platform/notifyicon.h"
 
 #include <QMainWindow>
+#include <future>
 
 #include "views/shelllistctrl.h"
 
@@ -92,6 +93,15 @@ private:
     void RestoreLayout();
     void SaveLayout();
 
+    // The spooler's printers, asked for first thing and read where the start-up needs them, so
+    // that the spooler's answer and the building of the window overlap.
+    struct PrinterList {
+        bool ok = false;
+        QStringList names;
+        uint32_t error = 0;
+        QString errorText;
+    };
+    std::future<PrinterList> m_printerList;
     CCommandRouter* m_router;
     CRibbonBar* m_ribbon;
     CStatusBar* m_statusBar;
