@@ -4,11 +4,10 @@
 #include "engine/joblog.h"
 #include "engine/printworker.h"
 #include "frame/settingsstore.h"
+#include "platform/eventloop.h"
 #include "res/stringtable.h"
 
-#include <QEventLoop>
 #include <QFile>
-#include <QTimer>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -168,13 +167,5 @@ void CQueueRunner::StopForExit()
     if (g_bPrinting && g_hStopEvent)
         g_hStopEvent->Set();
     // The worker's last notifications need this thread's event loop.
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!g_bPrinting && LiveWorkerCount() == 0)
-            loop.quit();
-    });
-    poll.start(2);
-    if (g_bPrinting || LiveWorkerCount() > 0)
-        loop.exec();
+    ProcessEventsUntil([] { return !g_bPrinting && LiveWorkerCount() == 0; });
 }

@@ -4,11 +4,10 @@
 #include "engine/jobnotify.h"
 #include "engine/printjob.h"
 #include "engine/queuerunner.h"
+#include "platform/eventloop.h"
 #include "platform/lasterror.h"
 #include "res/stringtable.h"
 
-#include <QEventLoop>
-#include <QTimer>
 #include <climits>
 
 std::atomic<int> g_bSchedulerRunning{0};
@@ -17,22 +16,6 @@ AutoResetEvent* g_hSchedulerStopEvent = nullptr;
 namespace {
 constexpr int64_t kUnixEpochInFileTime = 11644473600LL;
 constexpr int64_t kFileTimeUnitsPerSecond = 10000000LL;
-
-// Runs an event loop until the condition holds: the threads waited for may need this thread to
-// handle their notifications first.
-void ProcessEventsUntil(const std::function<bool()>& done)
-{
-    if (done())
-        return;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    poll.start(2);
-    loop.exec();
-}
 
 void ShowNotLaterDialog()
 {

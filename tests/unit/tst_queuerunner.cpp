@@ -1,12 +1,14 @@
 #include "engine/printworker.h"
 #include "fakehost.h"
 #include "frame/settingsstore.h"
+#include "platform/lasterror.h"
 #include "platform/recordingspooler.h"
 #include "testsupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <thread>
 
 namespace {
 int Count(const QStringList& calls, const QString& prefix)
@@ -293,6 +295,34 @@ private slots:
         runner.OnStart();
         QVERIFY(!g_bPrinting);
         QCOMPARE(Count(m_spooler->Calls(), "OpenPrinter"), 1);
+    }
+
+    // The exit may itself run from a queued call, with the worker's error report and last
+    // notification queued behind it: the exit's wait must still take them, or both sides wait
+    // for ever.
+    void exitFromAQueuedCallTakesWhatIsQueuedBehindIt()
+    {
+        ReportRecorder reports;
+        QueueModel queue;
+        FakeHost host;
+        CQueueRunner runner(&queue, &host);
+        runner.SetUp();
+        g_bPrinting = 1;
+        bool exited = false;
+        QMetaObject::invokeMethod(&runner, [&] {
+            runner.StopForExit();
+            exited = true;
+        }, Qt::QueuedConnection);
+        std::thread worker([&] {
+            ReportError(E_FAIL_CODE, QStringLiteral("::WritePrinter"));
+            runner.Channel()->Send(JOB_FINISHED, 1);
+        });
+        // No event is handled meanwhile: the report is queued behind the exit.
+        QTest::qSleep(200);
+        QTRY_VERIFY(exited);
+        worker.join();
+        QVERIFY(!g_bPrinting);
+        QCOMPARE(reports.Reports().size(), 1);
     }
 };
 
