@@ -7,8 +7,7 @@
 #include <QMainWindow>
 #include <future>
 
-#include "views/shelllistctrl.h"
-
+enum ListViewType : unsigned;
 class CCommandRouter;
 class CFileView;
 class CMFCShellTreeCtrl;

@@ -22,6 +22,14 @@ constexpr int kBatchMs = 50;
 constexpr int kReloadDelayMs = 300;
 }
 
+QCollator NameOrder()
+{
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
 // The type a file's name gives. A lookup costs tens of microseconds, so names with an extension
 // share one per extension (and one string per type, shared by their rows).
 static QString TypeOfName(const QMimeDatabase& mimes, const QString& name, QHash<QString, QString>* bySuffix)
@@ -50,10 +58,7 @@ void FolderLister::List(const QString& folder, quint64 generation)
         }
     }
 
-    // Name order as file managers show it: case-insensitive, numbers by value.
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = NameOrder();
     std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
     keys.reserve(size_t(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i)

@@ -8,8 +8,13 @@
 #include <atomic>
 #include <memory>
 
+class QCollator;
 class QFileSystemWatcher;
 class QThread;
+
+// Name order as file managers show it: case-insensitive, numbers by value. The tree and the list
+// sort by it alike.
+QCollator NameOrder();
 
 // One file of a listed folder.
 struct ShellItem {

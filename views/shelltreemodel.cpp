@@ -1,5 +1,7 @@
 #include "views/shelltreemodel.h"
 
+#include "views/shellfoldermodel.h"
+
 #include <QApplication>
 #include <QCollator>
 #include <QDir>
@@ -22,10 +24,7 @@ QStringList SubfolderLister::Subfolders(const QString& path)
     QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext())
         names << it.nextFileInfo().fileName();
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), collator);
+    std::sort(names.begin(), names.end(), NameOrder());
     return names;
 }
 
@@ -220,15 +219,19 @@ void CShellTreeModel::OnFolderChanged(const QString& path)
     }, Qt::QueuedConnection);
 }
 
+CShellTreeModel::Node* CShellTreeModel::Child(const Node* node, const QString& name)
+{
+    const auto it = std::find_if(node->children.begin(), node->children.end(),
+                                 [&](const std::unique_ptr<Node>& child) { return child->name == name; });
+    return it == node->children.end() ? nullptr : it->get();
+}
+
 CShellTreeModel::Node* CShellTreeModel::Find(const QString& path) const
 {
     Node* node = m_invisibleRoot.children.front().get();
     for (const QString& component : QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        const auto it = std::find_if(node->children.begin(), node->children.end(),
-                                     [&](const std::unique_ptr<Node>& child) { return child->name == component; });
-        if (it == node->children.end())
+        if (!(node = Child(node, component)))
             return nullptr;
-        node = it->get();
     }
     return node;
 }
@@ -241,11 +244,8 @@ QModelIndex CShellTreeModel::Index(const QString& path)
     for (const QString& component : QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (node->state != Node::Read)
             SetChildren(node, SubfolderLister::Subfolders(FilePath(IndexOf(node))));
-        const auto it = std::find_if(node->children.begin(), node->children.end(),
-                                     [&](const std::unique_ptr<Node>& child) { return child->name == component; });
-        if (it == node->children.end())
+        if (!(node = Child(node, component)))
             return {};
-        node = it->get();
     }
     return IndexOf(node);
 }

@@ -61,6 +61,7 @@ private:
     };
     Node* NodeOf(const QModelIndex& index) const;
     QModelIndex IndexOf(Node* node) const;
+    static Node* Child(const Node* node, const QString& name);
     Node* Find(const QString& path) const;
     // Sets a folder's subfolders, or brings them up to date when it was read before.
     void SetChildren(Node* node, const QStringList& names);
