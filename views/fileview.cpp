@@ -2,17 +2,15 @@
 
 #include "frame/settingsstore.h"
 #include "res/stringtable.h"
+#include "views/columnwidths.h"
 #include "views/idlist.h"
 #include "views/shelllistctrlview.h"
 #include "views/shelltreectrl.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QStyle>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 // The pane's client area: lays the list out inside a one-pixel frame and tells the pane its width.
@@ -67,13 +65,5 @@ QString CFileView::StartFolder()
 
 void CFileView::UpdateColumnWidths(int clientWidth)
 {
-    QHeaderView* header = m_wndList->Header();
-    const int count = header->count();
-    if (count <= 0)
-        return;
-    const int scrollBar = m_scrollBarWidth >= 0 ? m_scrollBarWidth : style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int half = (clientWidth - scrollBar) / 2;
-    m_wndList->DetailsView()->setColumnWidth(0, half);
-    for (int column = 1; column < count; ++column)
-        m_wndList->DetailsView()->setColumnWidth(column, count > 1 ? half / (count - 1) : 0);
+    ApplyColumnWidths(m_wndList->Header(), clientWidth, m_scrollBarWidth);
 }

@@ -1,11 +1,11 @@
 #include "views/listctrlview.h"
 
 #include "engine/queuemodel.h"
+#include "views/columnwidths.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QStyle>
 
 CMFCListCtrlView::CMFCListCtrlView(QueueModel* model, QWidget* parent)
     : QTableView(parent)
@@ -36,12 +36,7 @@ void CMFCListCtrlView::SetScrollBarWidth(int width)
 
 void CMFCListCtrlView::UpdateColumnWidths(int clientWidth)
 {
-    const int scrollBar = m_scrollBarWidth >= 0 ? m_scrollBarWidth : style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int columns = model()->columnCount();
-    const int width = (clientWidth - scrollBar) / 2;
-    setColumnWidth(0, width);
-    for (int c = 1; c < columns; ++c)
-        setColumnWidth(c, width / (columns - 1));
+    ApplyColumnWidths(horizontalHeader(), clientWidth, m_scrollBarWidth);
 }
 
 void CMFCListCtrlView::resizeEvent(QResizeEvent* event)
