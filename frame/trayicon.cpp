@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QWidget>
-#include <algorithm>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
+#include <algorithm>
 
 namespace {
 class DesktopTray : public TrayBackend {
@@ -45,9 +45,7 @@ public:
 private:
     QSystemTrayIcon m_icon;
 };
-}
 
-namespace {
 CTrayIcon::BackendFactory g_backendFactory;
 }
 
@@ -68,24 +66,27 @@ void CTrayIcon::AddNotificationIcon(const NOTIFYICONDATA& nid, QMenu* menu)
 {
     m_menu = menu;
     m_tip = nid.szTip;
-    if (!m_backend->Available()) {
-        // A session may start us before its panel: the icon is added when a tray appears. (A
-        // tray that restarts later gets the icon back from Qt itself.)
-        if (!m_waitForTray) {
-            m_waitForTray = new QTimer(this);
-            connect(m_waitForTray, &QTimer::timeout, this, [this] {
-                if (!m_backend->Available())
-                    return;
-                m_waitForTray->stop();
-                m_backend->Show(m_tip, m_menu);
-                m_added = true;
-            });
-        }
-        m_waitForTray->start(1000);
+    if (TryAdd())
         return;
+    // A session may start us before its panel: the icon is added when a tray appears. (A tray
+    // that restarts later gets the icon back from Qt itself.)
+    if (!m_waitForTray) {
+        m_waitForTray = new QTimer(this);
+        connect(m_waitForTray, &QTimer::timeout, this, [this] {
+            if (TryAdd())
+                m_waitForTray->stop();
+        });
     }
-    m_backend->Show(nid.szTip, menu);
+    m_waitForTray->start(1000);
+}
+
+bool CTrayIcon::TryAdd()
+{
+    if (!m_backend->Available())
+        return false;
+    m_backend->Show(m_tip, m_menu);
     m_added = true;
+    return true;
 }
 
 bool CTrayIcon::Request(uint32_t message, const NOTIFYICONDATA& nid)

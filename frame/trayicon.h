@@ -51,6 +51,8 @@ signals:
 
 private:
     void Apply(uint32_t message, const NOTIFYICONDATA& nid);
+    // Shows the icon if the desktop has a notification area now.
+    bool TryAdd();
 
     std::unique_ptr<TrayBackend> m_backend;
     QMenu* m_menu = nullptr;
