@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -127,29 +128,25 @@ void CMFCShellListCtrl::SetViewType(ListViewType type)
 {
     const bool hadFocus = CurrentView()->hasFocus();
     m_viewType = type;
-    switch (type) {
-    case LVS_ICON:
-        m_icons->setViewMode(QListView::IconMode);
-        m_icons->setIconSize(QSize(48, 48));
-        m_icons->setGridSize(QSize(112, 88));
-        m_icons->setWordWrap(true);
-        break;
-    case LVS_SMALLICON:
-        m_icons->setViewMode(QListView::ListMode);
-        m_icons->setFlow(QListView::LeftToRight);
-        m_icons->setIconSize(QSize(16, 16));
-        m_icons->setGridSize(QSize(200, 22));
-        m_icons->setWordWrap(false);
-        break;
-    case LVS_LIST:
-        m_icons->setViewMode(QListView::ListMode);
-        m_icons->setFlow(QListView::TopToBottom);
-        m_icons->setIconSize(QSize(16, 16));
-        m_icons->setGridSize(QSize(240, 22));
-        m_icons->setWordWrap(false);
-        break;
-    case LVS_REPORT:
-        break;
+    if (type != LVS_REPORT) {
+        struct Look {
+            ListViewType type;
+            QListView::ViewMode mode;
+            QListView::Flow flow;
+            int icon;
+            QSize grid;
+        };
+        static constexpr Look kLooks[] = {
+            {LVS_ICON, QListView::IconMode, QListView::LeftToRight, 48, QSize(112, 88)},
+            {LVS_SMALLICON, QListView::ListMode, QListView::LeftToRight, 16, QSize(200, 22)},
+            {LVS_LIST, QListView::ListMode, QListView::TopToBottom, 16, QSize(240, 22)},
+        };
+        const Look& look = *std::find_if(std::begin(kLooks), std::end(kLooks), [type](const Look& l) { return l.type == type; });
+        m_icons->setViewMode(look.mode);
+        m_icons->setFlow(look.flow);
+        m_icons->setIconSize(QSize(look.icon, look.icon));
+        m_icons->setGridSize(look.grid);
+        m_icons->setWordWrap(look.mode == QListView::IconMode);
     }
     // A view mode change resets these.
     m_icons->setWrapping(true);
