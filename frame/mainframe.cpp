@@ -20,6 +20,7 @@
 #include "scheduler/scheduler.h"
 #include "views/fileview.h"
 #include "views/outlookbar.h"
+#include "views/shellicons.h"
 #include "views/shelllistctrlview.h"
 #include "views/shelltreectrl.h"
 #include "views/vextraneview.h"
@@ -38,7 +39,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
-#include <QStyle>
 #include <QUrl>
 #include <cerrno>
 
@@ -47,12 +47,6 @@ const QString kOptions = QString::fromLatin1(Settings::kOptions);
 const QString kDefaultPrinter = QStringLiteral("Select printer");
 const QString kGeometry = QStringLiteral("MainFrameGeometry");
 const QString kDockState = QStringLiteral("MainFrameState");
-}
-
-// The icons live in a static library: their resource must be registered by name.
-static void InitIconResources()
-{
-    Q_INIT_RESOURCE(icons);
 }
 
 CMainFrame::CMainFrame()
@@ -145,7 +139,7 @@ void CMainFrame::CreateDocks()
     m_navigationPane = new COutlookBar(this);
     m_wndTree = new CMFCShellTreeCtrl;
     m_navigationPane->AddPage(m_wndTree, LoadResourceString(IDS_NAVIGATION_PANE),
-                              QIcon::fromTheme(QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon)));
+                              FolderIcon());
     m_navigationPane->SetAnimation(SettingsStore::ReadInt(QString(), QString::fromLatin1(Settings::kOutlookAnimation), 1) != 0);
     m_navigationPane->setMinimumWidth(120);
     // The navigation pane runs the full height at the left, as it was docked first.

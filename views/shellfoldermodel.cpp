@@ -1,8 +1,7 @@
 #include "views/shellfoldermodel.h"
 
-#include <QAbstractFileIconProvider>
-#include <QApplication>
-#include <QStyle>
+#include "views/shellicons.h"
+
 #include <QCollator>
 #include <QDateTime>
 #include <QDir>
@@ -225,12 +224,7 @@ QIcon CShellFolderModel::TypeIcon(const QString& mimeName) const
     auto it = m_typeIcons.constFind(mimeName);
     if (it == m_typeIcons.constEnd()) {
         const QMimeType type = QMimeDatabase().mimeTypeForName(mimeName);
-        // The style's file image where the desktop's theme has none.
-        static const QIcon file = [] {
-            const QIcon icon = QAbstractFileIconProvider().icon(QAbstractFileIconProvider::File);
-            return icon.isNull() ? QApplication::style()->standardIcon(QStyle::SP_FileIcon) : icon;
-        }();
-        it = m_typeIcons.insert(mimeName, QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), file)));
+        it = m_typeIcons.insert(mimeName, QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), FileIcon())));
     }
     return *it;
 }

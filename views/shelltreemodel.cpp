@@ -1,14 +1,13 @@
 #include "views/shelltreemodel.h"
 
 #include "views/shellfoldermodel.h"
+#include "views/shellicons.h"
 
-#include <QApplication>
 #include <QCollator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileSystemWatcher>
 #include <QSet>
-#include <QStyle>
 #include <QThread>
 #include <algorithm>
 
@@ -28,12 +27,26 @@ QStringList SubfolderLister::Subfolders(const QString& path)
     return names;
 }
 
-void SubfolderLister::List(const QString& path, quint64 generation)
+void SubfolderLister::List(const QString& path, quint64 generation, bool watch)
 {
     if (m_current->load() != generation)
         return;
+    if (watch) {
+        if (!m_watcher) {
+            m_watcher = new QFileSystemWatcher(this);
+            connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &SubfolderLister::folderChanged);
+        }
+        if (m_watcher->directories().size() < kMaxWatchedFolders)
+            m_watcher->addPath(path);
+    }
     const QStringList names = Subfolders(path);
     emit listed(generation, path, names);
+}
+
+void SubfolderLister::UnwatchAll()
+{
+    if (m_watcher && !m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
 }
 
 CShellTreeModel::CShellTreeModel(QObject* parent)
@@ -41,15 +54,14 @@ CShellTreeModel::CShellTreeModel(QObject* parent)
     , m_current(std::make_shared<std::atomic<quint64>>(m_generation))
     , m_thread(new QThread(this))
     , m_lister(new SubfolderLister(m_current))
-    , m_watcher(new QFileSystemWatcher(this))
-    , m_folderIcon(QIcon::fromTheme(QStringLiteral("folder"), QApplication::style()->standardIcon(QStyle::SP_DirIcon)))
-    , m_rootIcon(QIcon::fromTheme(QStringLiteral("drive-harddisk"), QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon)))
+    , m_folderIcon(FolderIcon())
+    , m_rootIcon(DriveIcon())
 {
     m_thread->setObjectName(QStringLiteral("SubfolderLister"));
     m_lister->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_lister, &QObject::deleteLater);
     connect(m_lister, &SubfolderLister::listed, this, &CShellTreeModel::OnListed);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &CShellTreeModel::OnFolderChanged);
+    connect(m_lister, &SubfolderLister::folderChanged, this, &CShellTreeModel::OnFolderChanged);
     m_thread->start();
     auto root = std::make_unique<Node>();
     root->name = QStringLiteral("/");
@@ -72,8 +84,7 @@ void CShellTreeModel::Reset()
     m_invisibleRoot.children.front()->children.clear();
     m_invisibleRoot.children.front()->state = Node::Unread;
     m_rereading.clear();
-    if (!m_watcher->directories().isEmpty())
-        m_watcher->removePaths(m_watcher->directories());
+    QMetaObject::invokeMethod(m_lister, &SubfolderLister::UnwatchAll, Qt::QueuedConnection);
     endResetModel();
 }
 
@@ -130,8 +141,13 @@ void CShellTreeModel::fetchMore(const QModelIndex& parent)
     if (node->state != Node::Unread)
         return;
     node->state = Node::Reading;
-    QMetaObject::invokeMethod(m_lister, [lister = m_lister, path = FilePath(parent), generation = m_generation] {
-        lister->List(path, generation);
+    ListOnThread(FilePath(parent), true);
+}
+
+void CShellTreeModel::ListOnThread(const QString& path, bool watch)
+{
+    QMetaObject::invokeMethod(m_lister, [lister = m_lister, path, generation = m_generation, watch] {
+        lister->List(path, generation, watch);
     }, Qt::QueuedConnection);
 }
 
@@ -139,8 +155,6 @@ void CShellTreeModel::SetChildren(Node* node, const QStringList& names)
 {
     const bool first = node->state != Node::Read;
     node->state = Node::Read;
-    if (first && m_watcher->directories().size() < kMaxWatchedFolders)
-        m_watcher->addPath(FilePath(IndexOf(node)));
     const QModelIndex parent = IndexOf(node);
     auto insert = [&](int row, const QStringList& added) {
         beginInsertRows(parent, row, row + int(added.size()) - 1);
@@ -214,9 +228,7 @@ void CShellTreeModel::OnFolderChanged(const QString& path)
     if (!node || node->state != Node::Read)
         return;
     m_rereading.insert(path);
-    QMetaObject::invokeMethod(m_lister, [lister = m_lister, path, generation = m_generation] {
-        lister->List(path, generation);
-    }, Qt::QueuedConnection);
+    ListOnThread(path, false);
 }
 
 CShellTreeModel::Node* CShellTreeModel::Child(const Node* node, const QString& name)
@@ -242,8 +254,13 @@ QModelIndex CShellTreeModel::Index(const QString& path)
         return {};
     Node* node = m_invisibleRoot.children.front().get();
     for (const QString& component : QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (node->state != Node::Read)
-            SetChildren(node, SubfolderLister::Subfolders(FilePath(IndexOf(node))));
+        if (node->state != Node::Read) {
+            const QString folder = FilePath(IndexOf(node));
+            SetChildren(node, SubfolderLister::Subfolders(folder));
+            // Watched from now on; read once more there, as it may change before the watch holds.
+            m_rereading.insert(folder);
+            ListOnThread(folder, true);
+        }
         if (!(node = Child(node, component)))
             return {};
     }

@@ -10,7 +10,8 @@
 class QFileSystemWatcher;
 class QThread;
 
-// Reads a folder's subfolders on its own thread.
+// Reads a folder's subfolders on its own thread, and watches the folders read there too: adding a
+// watch costs the kernel time in proportion to the folder's entries it holds in memory.
 class SubfolderLister : public QObject {
     Q_OBJECT
 public:
@@ -19,11 +20,15 @@ public:
     // The visible subfolders of a folder, in the order file managers show them.
     static QStringList Subfolders(const QString& path);
 public slots:
-    void List(const QString& path, quint64 generation);
+    // With watch, the folder is watched before it is read, so no change falls between the two.
+    void List(const QString& path, quint64 generation, bool watch);
+    void UnwatchAll();
 signals:
     void listed(quint64 generation, const QString& path, const QStringList& names);
+    void folderChanged(const QString& path);
 private:
     std::shared_ptr<std::atomic<quint64>> m_current;
+    QFileSystemWatcher* m_watcher = nullptr;
 };
 
 // Folders only, hidden ones left out, under one root item, the file system's root "/". A folder's
@@ -68,13 +73,13 @@ private:
     static void Renumber(Node* node, int from);
     void OnFolderChanged(const QString& path);
     void OnListed(quint64 generation, const QString& path, const QStringList& names);
+    void ListOnThread(const QString& path, bool watch);
 
     Node m_invisibleRoot;
     quint64 m_generation = 1;
     std::shared_ptr<std::atomic<quint64>> m_current;
     QThread* m_thread;
     SubfolderLister* m_lister;
-    QFileSystemWatcher* m_watcher;
     QSet<QString> m_rereading;
     QIcon m_folderIcon;
     QIcon m_rootIcon;

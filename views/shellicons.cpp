@@ -1,0 +1,36 @@
+#include "views/shellicons.h"
+
+// Outside any namespace: the resource's registration function is global.
+static void RegisterIcons()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
+void InitIconResources()
+{
+    static const bool registered = (RegisterIcons(), true);
+    Q_UNUSED(registered);
+}
+
+namespace {
+QIcon ThemeOrOwn(const QString& themeName, const char* ownName)
+{
+    InitIconResources();
+    return QIcon::fromTheme(themeName, QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(ownName))));
+}
+}
+
+QIcon FolderIcon()
+{
+    return ThemeOrOwn(QStringLiteral("folder"), "folder");
+}
+
+QIcon DriveIcon()
+{
+    return ThemeOrOwn(QStringLiteral("drive-harddisk"), "drive");
+}
+
+QIcon FileIcon()
+{
+    return ThemeOrOwn(QStringLiteral("text-x-generic"), "file");
+}
