@@ -226,6 +226,9 @@ QWidget* CRibbonBar::BuildElement(unsigned id, const std::vector<unsigned>& drop
         m_printerCombo->setInsertPolicy(QComboBox::NoInsert);
         m_printerCombo->setFixedWidth(150);
         m_printerCombo->setEditText(QStringLiteral("Select Printer"));
+        // With a placeholder the list filled later does not show its first printer meanwhile; the
+        // stored one is shown next, and a name in another script would load its fonts for nothing.
+        m_printerCombo->setPlaceholderText(QStringLiteral("Select Printer"));
         m_printerCombo->setToolTip(action->toolTip());
         connect(m_printerCombo, &QComboBox::activated, action, [action] { action->trigger(); });
         widget = m_printerCombo;
