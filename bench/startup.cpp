@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -36,18 +37,26 @@ private:
     bool m_done = false;
 };
 
-double MedianStartMs(const char* mode, int runs)
+double StartMs(const char* mode)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        QProcess run;
-        run.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
-        run.waitForReadyRead(60000);
-        times.push_back(clock.nsecsElapsed() / 1e6);
-        run.waitForFinished(60000);
+    QElapsedTimer clock;
+    clock.start();
+    QProcess run;
+    run.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
+    // Without a spooler the window would wait on its error report: that start does not count.
+    if (!run.waitForReadyRead(10000)) {
+        run.kill();
+        run.waitForFinished();
+        std::fprintf(stderr, "startup: %s did not paint within 10 s (is the CUPS sandbox running?)\n", mode);
+        std::exit(1);
     }
+    const double ms = clock.nsecsElapsed() / 1e6;
+    run.waitForFinished(60000);
+    return ms;
+}
+
+double Median(std::vector<double> times)
+{
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
@@ -67,7 +76,7 @@ int main(int argc, char** argv)
         } else {
             auto* window = new QMainWindow;
             window->resize(1000, 640);
-            // A window that shows any text pays the font system's start-up once (about 11 ms
+            // A window that shows any text pays the font system's start-up once (about 5 ms
             // here); the second reference shows just a status text.
             if (QByteArray(argv[1]) == "ref-text")
                 window->statusBar()->showMessage(QStringLiteral("Ready"));
@@ -76,10 +85,17 @@ int main(int argc, char** argv)
         }
         return app.exec();
     }
-    const int runs = 9;
-    const double ours = MedianStartMs("ours", runs);
-    const double ref = MedianStartMs("ref", runs);
-    const double refText = MedianStartMs("ref-text", runs);
+    // Alternating, so that a busy moment of the machine weighs on all three alike.
+    const int runs = 15;
+    std::vector<double> oursTimes, refTimes, refTextTimes;
+    for (int i = 0; i < runs; ++i) {
+        oursTimes.push_back(StartMs("ours"));
+        refTimes.push_back(StartMs("ref"));
+        refTextTimes.push_back(StartMs("ref-text"));
+    }
+    const double ours = Median(oursTimes);
+    const double ref = Median(refTimes);
+    const double refText = Median(refTextTimes);
     std::printf("startup: process start to first painted main window, offscreen, median of %d\n", runs);
     std::printf("  vextrane main window                          %7.1f ms\n", ours);
     std::printf("  reference: minimal QMainWindow, no text        %7.1f ms  ratio %.2f\n", ref, ours / ref);
