@@ -129,6 +129,14 @@ private slots:
         QDir(m_folder).rmdir("new");
         QTRY_COMPARE(tree->model()->rowCount(folder), 1);
         QCOMPARE(tree->model()->index(0, 0, folder).data().toString(), "sub");
+        // So do they in a folder read at once on the way to the selected one.
+        const QModelIndex above = folder.parent();
+        const int besideCount = tree->model()->rowCount(above);
+        QVERIFY(QDir(m_folder).mkdir("../beside"));
+        QTRY_COMPARE(tree->model()->rowCount(above), besideCount + 1);
+        QVERIFY(QDir(m_folder).rmdir("../beside"));
+        QTRY_COMPARE(tree->model()->rowCount(above), besideCount);
+        QCOMPARE(tree->SelectedPath(), m_folder);
         QVERIFY(frame.Router()->State(ID_STARTUP_FOLDER).enabled);
         QVERIFY(!tree->SelectPath(m_folder + "/.cache"));
         QCOMPARE(tree->SelectedPath(), QString());
