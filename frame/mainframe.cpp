@@ -16,6 +16,7 @@
 #include "platform/taskbarbutton.h"
 #include "platform/userfolders.h"
 #include "res/commands.h"
+#include "res/iconresource.h"
 #include "res/stringtable.h"
 #include "scheduler/scheduler.h"
 #include "views/fileview.h"

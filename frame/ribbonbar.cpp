@@ -225,10 +225,11 @@ QWidget* CRibbonBar::BuildElement(unsigned id, const std::vector<unsigned>& drop
         m_printerCombo->setEditable(true);
         m_printerCombo->setInsertPolicy(QComboBox::NoInsert);
         m_printerCombo->setFixedWidth(150);
-        m_printerCombo->setEditText(QStringLiteral("Select Printer"));
+        const QString selectPrinter = QStringLiteral("Select Printer");
+        m_printerCombo->setEditText(selectPrinter);
         // With a placeholder the list filled later does not show its first printer meanwhile; the
         // stored one is shown next, and a name in another script would load its fonts for nothing.
-        m_printerCombo->setPlaceholderText(QStringLiteral("Select Printer"));
+        m_printerCombo->setPlaceholderText(selectPrinter);
         m_printerCombo->setToolTip(action->toolTip());
         connect(m_printerCombo, &QComboBox::activated, action, [action] { action->trigger(); });
         widget = m_printerCombo;

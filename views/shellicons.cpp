@@ -1,16 +1,6 @@
 #include "views/shellicons.h"
 
-// Outside any namespace: the resource's registration function is global.
-static void RegisterIcons()
-{
-    Q_INIT_RESOURCE(icons);
-}
-
-void InitIconResources()
-{
-    static const bool registered = (RegisterIcons(), true);
-    Q_UNUSED(registered);
-}
+#include "res/iconresource.h"
 
 namespace {
 QIcon ThemeOrOwn(const QString& themeName, const char* ownName)

@@ -5,9 +5,6 @@
 // Images of file-system items: the desktop theme's where it has one, ours otherwise. Ours are
 // drawn when first shown; the style's stand-ins decode every size up front, which cost the
 // window's start several milliseconds.
-// The icons live in a static library: their resource is registered by name, once.
-void InitIconResources();
-
 QIcon FolderIcon();
 QIcon DriveIcon();
 QIcon FileIcon();
