@@ -1,6 +1,7 @@
 #include "app/aboutdlg.h"
 
 #include "app/product.h"
+#include "res/ownicon.h"
 #include "res/stringtable.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("About %1").arg(LoadResourceString(IDS_APP_TITLE)));
     auto* icon = new QLabel;
-    icon->setPixmap(QIcon(QStringLiteral(":/icons/vextrane.svg")).pixmap(32));
+    icon->setPixmap(OwnIcon(QStringLiteral("vextrane")).pixmap(32));
     auto* name = new QLabel(LoadResourceString(IDS_APP_TITLE));
     name->setObjectName(QStringLiteral("productName"));
     name->setTextFormat(Qt::PlainText);

@@ -16,7 +16,7 @@
 #include "platform/taskbarbutton.h"
 #include "platform/userfolders.h"
 #include "res/commands.h"
-#include "res/iconresource.h"
+#include "res/ownicon.h"
 #include "res/stringtable.h"
 #include "scheduler/scheduler.h"
 #include "views/fileview.h"
@@ -61,13 +61,13 @@ CMainFrame::CMainFrame()
         }
         return list;
     }))
-    , m_router((InitIconResources(), new CCommandRouter(this)))
+    , m_router(new CCommandRouter(this))
     , m_ribbon(new CRibbonBar(m_router, this))
     , m_statusBar(new CStatusBar(this))
     , m_view(new CVextraneView(this, this))
 {
     setObjectName(QStringLiteral("mainFrame"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/vextrane.svg")));
+    setWindowIcon(OwnIcon(QStringLiteral("vextrane")));
     setWindowTitle(LoadResourceString(IDS_APP_TITLE));
     setMenuWidget(m_ribbon);
     setStatusBar(m_statusBar);

@@ -3,6 +3,7 @@
 #include "frame/commandrouter.h"
 #include "frame/spinedit.h"
 #include "res/commands.h"
+#include "res/ownicon.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -27,7 +28,7 @@ QIcon CommandIcon(const CommandInfo& info)
     // The desktop's icon where its theme has a fitting one, our own otherwise.
     QIcon own;
     if (info.ownIcon)
-        own = QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(info.ownIcon)));
+        own = OwnIcon(QLatin1String(info.ownIcon));
     return info.themeIcon ? QIcon::fromTheme(QString::fromLatin1(info.themeIcon), own) : own;
 }
 

@@ -1,5 +1,7 @@
 #include "frame/trayicon.h"
 
+#include "res/ownicon.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QMenu>
@@ -13,7 +15,7 @@ namespace {
 class DesktopTray : public TrayBackend {
 public:
     explicit DesktopTray(CTrayIcon* owner)
-        : m_icon(QIcon(QStringLiteral(":/icons/vextrane.svg")))
+        : m_icon(OwnIcon(QStringLiteral("vextrane")))
     {
         QObject::connect(&m_icon, &QSystemTrayIcon::activated, owner, [owner](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::Trigger)

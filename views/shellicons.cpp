@@ -1,12 +1,11 @@
 #include "views/shellicons.h"
 
-#include "res/iconresource.h"
+#include "res/ownicon.h"
 
 namespace {
 QIcon ThemeOrOwn(const QString& themeName, const char* ownName)
 {
-    InitIconResources();
-    return QIcon::fromTheme(themeName, QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(ownName))));
+    return QIcon::fromTheme(themeName, OwnIcon(QLatin1String(ownName)));
 }
 }
 

@@ -1,0 +1,55 @@
+// Draws the program's SVG icons at the sizes it shows them, as NAME-SIZE.png, so that a start
+// decodes a few small images instead of loading the SVG engine and parsing every icon.
+//
+//   iconraster OUTDIR SIZE[,SIZE...] FILE.svg...
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+#include <QSvgRenderer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: iconraster OUTDIR SIZE[,SIZE...] FILE.svg...\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QString outDir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(outDir);
+    QList<int> sizes;
+    for (const QString& size : QString::fromLatin1(argv[2]).split(QLatin1Char(','))) {
+        bool ok = false;
+        sizes.append(size.toInt(&ok));
+        if (!ok || sizes.last() <= 0) {
+            std::fprintf(stderr, "iconraster: bad size \"%s\"\n", qPrintable(size));
+            return 2;
+        }
+    }
+    for (int i = 3; i < argc; ++i) {
+        const QString svg = QString::fromLocal8Bit(argv[i]);
+        QSvgRenderer renderer(svg);
+        if (!renderer.isValid()) {
+            std::fprintf(stderr, "iconraster: cannot read %s\n", argv[i]);
+            return 1;
+        }
+        renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+        for (int size : sizes) {
+            QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            renderer.render(&painter);
+            painter.end();
+            const QString png = QStringLiteral("%1/%2-%3.png").arg(outDir, QFileInfo(svg).completeBaseName()).arg(size);
+            if (!image.save(png)) {
+                std::fprintf(stderr, "iconraster: cannot write %s\n", qPrintable(png));
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
