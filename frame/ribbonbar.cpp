@@ -226,6 +226,9 @@ QWidget* CRibbonBar::BuildElement(unsigned id, const std::vector<unsigned>& drop
         m_printerCombo->setEditable(true);
         m_printerCombo->setInsertPolicy(QComboBox::NoInsert);
         m_printerCombo->setFixedWidth(150);
+        // Its width is fixed: measuring every printer's name for a size hint nobody uses would
+        // load the fonts of every script the names are written in.
+        m_printerCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         const QString selectPrinter = QStringLiteral("Select Printer");
         m_printerCombo->setEditText(selectPrinter);
         // With a placeholder the list filled later does not show its first printer meanwhile; the
