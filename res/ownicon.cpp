@@ -2,9 +2,10 @@
 
 #include <QApplication>
 #include <QIconEngine>
-#include <QImageReader>
+#include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
@@ -54,12 +55,13 @@ public:
             return pixmap;
         // The smallest drawing that is large enough, scaled down when no size matches.
         const int* source = std::lower_bound(std::begin(kSizes), std::end(kSizes), side.width());
-        // Named as PNG: the reader would otherwise load every image plugin to ask each about the file.
-        QImageReader reader(QStringLiteral(":/icons/%1-%2.png").arg(m_name).arg(*source), "png");
-        reader.setAutoDetectImageFormat(false);
-        pixmap = QPixmap::fromImageReader(&reader);
-        if (pixmap.isNull())
+        const QResource drawing(QStringLiteral(":/icons/%1-%2.argb").arg(m_name).arg(*source));
+        const QByteArray pixels = drawing.uncompressedData();
+        if (pixels.size() != qsizetype(*source) * *source * 4)
             return {};
+        // The image only borrows the bytes: the pixmap takes its own copy.
+        pixmap = QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(pixels.constData()), *source, *source,
+                                           QImage::Format_ARGB32_Premultiplied).copy());
         if (pixmap.size() != side)
             pixmap = pixmap.scaled(side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         if (mode != QIcon::Normal) {

@@ -1,8 +1,11 @@
-// Draws the program's SVG icons at the sizes it shows them, as NAME-SIZE.png, so that a start
-// decodes a few small images instead of loading the SVG engine and parsing every icon.
+// Draws the program's SVG icons at the sizes it shows them, as NAME-SIZE.argb: the pixels as
+// premultiplied ARGB32 words of this machine, the image square. The resource compiler compresses
+// them; showing one then needs neither the SVG engine nor an image decoder, whose plugin lookup
+// alone cost more than reading every icon.
 //
 //   iconraster OUTDIR SIZE[,SIZE...] FILE.svg...
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -44,9 +47,11 @@ int main(int argc, char** argv)
             QPainter painter(&image);
             renderer.render(&painter);
             painter.end();
-            const QString png = QStringLiteral("%1/%2-%3.png").arg(outDir, QFileInfo(svg).completeBaseName()).arg(size);
-            if (!image.save(png)) {
-                std::fprintf(stderr, "iconraster: cannot write %s\n", qPrintable(png));
+            const QString path = QStringLiteral("%1/%2-%3.argb").arg(outDir, QFileInfo(svg).completeBaseName()).arg(size);
+            QFile out(path);
+            const auto* pixels = reinterpret_cast<const char*>(image.constBits());
+            if (!out.open(QIODevice::WriteOnly) || out.write(pixels, image.sizeInBytes()) != image.sizeInBytes()) {
+                std::fprintf(stderr, "iconraster: cannot write %s\n", qPrintable(path));
                 return 1;
             }
         }
