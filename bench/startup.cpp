@@ -1,10 +1,14 @@
-// Time from process start to the first painted main window, offscreen: the program's main window
-// beside a minimal QMainWindow program; medians of several runs, each a process of its own.
+// Time from process start to the first painted main window, offscreen: the program's own start
+// (single-instance check, window, publishing it for later starts) beside a minimal QMainWindow
+// program; medians of several runs, each a process of its own.
 //
 //   startup            runs both and prints the figures (needs the CUPS sandbox: scripts/bench)
 //   startup ours|ref   one start; prints when the window has painted, then quits
 #include "app/errordialog.h"
+#include "app/instancechecker.h"
 #include "frame/mainframe.h"
+#include "res/stringtable.h"
+#include "views/vextraneview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -55,6 +59,26 @@ double StartMs(const char* mode)
     return ms;
 }
 
+// The steps of the program's own start, in its order, up to the first paint.
+int StartOurs(int argc, char** argv)
+{
+    CInstanceChecker checker(QString::fromLatin1(kInstanceIdentity));
+    if (checker.FirstInstanceRunning()) {
+        std::fprintf(stderr, "startup: an instance runs already\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QGuiApplication::setApplicationDisplayName(LoadResourceString(IDS_APP_TITLE));
+    InstallErrorDialog();
+    FirstPaint probe;
+    CMainFrame frame;
+    frame.installEventFilter(&probe);
+    frame.View()->QueueCommandLine(ParseCommandLineArgs({}));
+    frame.show();
+    checker.PublishMainWindow(&frame, [](const SwitchTable&) {});
+    return app.exec();
+}
+
 double Median(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
@@ -65,24 +89,19 @@ double Median(std::vector<double> times)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 2 && QByteArray(argv[1]) == "ours")
+        return StartOurs(argc, argv);
     QApplication app(argc, argv);
     if (argc == 2) {
         FirstPaint probe;
-        if (QByteArray(argv[1]) == "ours") {
-            InstallErrorDialog();
-            auto* frame = new CMainFrame;
-            frame->installEventFilter(&probe);
-            frame->show();
-        } else {
-            auto* window = new QMainWindow;
-            window->resize(1000, 640);
-            // A window that shows any text pays the font system's start-up once (about 5 ms
-            // here); the second reference shows just a status text.
-            if (QByteArray(argv[1]) == "ref-text")
-                window->statusBar()->showMessage(QStringLiteral("Ready"));
-            window->installEventFilter(&probe);
-            window->show();
-        }
+        auto* window = new QMainWindow;
+        window->resize(1000, 640);
+        // A window that shows any text pays the font system's start-up once (about 5 ms here);
+        // the second reference shows just a status text.
+        if (QByteArray(argv[1]) == "ref-text")
+            window->statusBar()->showMessage(QStringLiteral("Ready"));
+        window->installEventFilter(&probe);
+        window->show();
         return app.exec();
     }
     // Alternating, so that a busy moment of the machine weighs on all three alike.
