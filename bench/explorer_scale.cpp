@@ -6,9 +6,12 @@
 //   explorer_scale [N]              makes the folder, runs everything and prints the table
 //   explorer_scale ours|ref DIR N   one load (used by the above)
 //   explorer_scale insert DIR N     the insertion figures (used by the above)
+#include "median.h"
+
 #include "engine/queuemodel.h"
 #include "frame/commandrouter.h"
 #include "frame/mainframe.h"
+#include "platform/eventloop.h"
 #include "platform/recordingspooler.h"
 #include "res/commands.h"
 #include "views/fileview.h"
@@ -56,12 +59,6 @@ private:
     qint64 m_longest = 0;
 };
 
-void WaitUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
-
 int Load(bool ours, const QString& dir, int n)
 {
     QElapsedTimer clock;
@@ -75,7 +72,7 @@ int Load(bool ours, const QString& dir, int n)
         StallMeter meter;
         clock.start();
         list.DisplayFolder(dir);
-        WaitUntil([&] { return !list.Model()->IsLoading() && list.GetItemCount() == n; });
+        ProcessEventsUntil([&] { return !list.Model()->IsLoading() && list.GetItemCount() == n; });
         QCoreApplication::processEvents();
         shownMs = clock.nsecsElapsed() / 1e6;
         stallMs = meter.LongestMs();
@@ -90,7 +87,7 @@ int Load(bool ours, const QString& dir, int n)
         StallMeter meter;
         clock.start();
         view.setRootIndex(model.setRootPath(dir));
-        WaitUntil([&] { return model.rowCount(view.rootIndex()) == n; });
+        ProcessEventsUntil([&] { return model.rowCount(view.rootIndex()) == n; });
         QCoreApplication::processEvents();
         shownMs = clock.nsecsElapsed() / 1e6;
         stallMs = meter.LongestMs();
@@ -111,7 +108,7 @@ int Insert(const QString& dir, int n)
         frame.Router()->Execute(ID_BUTTON_PAUSE); // held: the rows only queue
     CMFCShellListCtrlView* list = frame.ContentsPane()->List();
     list->DisplayFolder(dir);
-    WaitUntil([&] { return !list->Model()->IsLoading() && list->GetItemCount() == n; });
+    ProcessEventsUntil([&] { return !list->Model()->IsLoading() && list->GetItemCount() == n; });
     QStringList paths;
     for (int i = 0; i < n; ++i)
         paths << list->GetItemPath(i);
@@ -195,25 +192,21 @@ int main(int argc, char** argv)
     std::printf("explorer_scale: a folder of %d files (%s)\n", n, qPrintable(dir.path()));
     MakeFolder(dir.path(), n);
     // Alternating rounds; medians.
-    QList<double> oursShown, oursStall, refShown, refStall;
+    std::vector<double> oursShown, oursStall, refShown, refStall;
     for (int round = 0; round < 3; ++round) {
         const QList<double> ours = Child({"ours", dir.path(), QString::number(n)});
         const QList<double> ref = Child({"ref", dir.path(), QString::number(n)});
         if (ours.size() < 2 || ref.size() < 2)
             return 1;
-        oursShown << ours[0];
-        oursStall << ours[1];
-        refShown << ref[0];
-        refStall << ref[1];
+        oursShown.push_back(ours[0]);
+        oursStall.push_back(ours[1]);
+        refShown.push_back(ref[0]);
+        refStall.push_back(ref[1]);
     }
-    auto median = [](QList<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     std::printf("  %-34s %12s %18s\n", "", "all shown", "longest GUI block");
-    std::printf("  %-34s %9.0f ms %15.0f ms\n", "explorer list", median(oursShown), median(oursStall));
-    std::printf("  %-34s %9.0f ms %15.0f ms\n", "QFileSystemModel + QTreeView", median(refShown), median(refStall));
-    std::printf("  goal: GUI never blocked more than 100 ms: %s\n", median(oursStall) <= 100 ? "met" : "NOT met");
+    std::printf("  %-34s %9.0f ms %15.0f ms\n", "explorer list", Median(oursShown), Median(oursStall));
+    std::printf("  %-34s %9.0f ms %15.0f ms\n", "QFileSystemModel + QTreeView", Median(refShown), Median(refStall));
+    std::printf("  goal: GUI never blocked more than 100 ms: %s\n", Median(oursStall) <= 100 ? "met" : "NOT met");
 
     const QList<double> insert = Child({"insert", dir.path(), QString::number(n)});
     if (insert.size() < 5)

@@ -4,6 +4,8 @@
 //
 //   forward_latency          (needs the CUPS sandbox: scripts/bench)
 //   forward_latency noop     the reference program
+#include "median.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -14,12 +16,6 @@
 #include <vector>
 
 namespace {
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 double TimeStart(const QString& program, const QStringList& args)
 {
     QElapsedTimer clock;

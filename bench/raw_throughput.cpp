@@ -3,6 +3,8 @@
 // to a receiver on a live GUI event loop, as in the program.
 //
 //   raw_throughput [MiB [rounds]]      (default 256 MiB, 3 rounds; needs CUPS_SERVER and VEXTRANE_CAPTURE_DIR)
+#include "median.h"
+
 #include "platform/cupsspooler.h"
 #include "tools/jobharness.h"
 
@@ -106,8 +108,7 @@ Timing Median(std::vector<Timing> runs)
         std::vector<double> values;
         for (const Timing& t : runs)
             values.push_back(t.*member);
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
+        return ::Median(values);
     };
     Timing t;
     t.spooledMs = median(&Timing::spooledMs);

@@ -4,6 +4,8 @@
 //
 //   startup            runs both and prints the figures (needs the CUPS sandbox: scripts/bench)
 //   startup ours|ref   one start; prints when the window has painted, then quits
+#include "median.h"
+
 #include "app/errordialog.h"
 #include "app/instancechecker.h"
 #include "frame/mainframe.h"
@@ -79,11 +81,6 @@ int StartOurs(int argc, char** argv)
     return app.exec();
 }
 
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 }
 
 int main(int argc, char** argv)

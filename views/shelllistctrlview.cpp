@@ -4,16 +4,22 @@
 #include "views/vextraneview.h"
 
 #include <QFileInfo>
+#include <numeric>
 
 CMFCShellListCtrlView::CMFCShellListCtrlView(QWidget* parent)
     : CMFCShellListCtrl(parent)
 {
 }
 
-QString CMFCShellListCtrlView::AcceptedPath(int item) const
+QStringList CMFCShellListCtrlView::AcceptedPaths(const QList<int>& items) const
 {
-    const QString path = GetItemPath(item);
-    return !path.isEmpty() && QFileInfo::exists(path) ? path : QString();
+    QStringList paths;
+    for (int item : items) {
+        const QString path = GetItemPath(item);
+        if (!path.isEmpty() && QFileInfo::exists(path))
+            paths << path;
+    }
+    return paths;
 }
 
 void CMFCShellListCtrlView::Insert(const QStringList& paths)
@@ -31,10 +37,10 @@ void CMFCShellListCtrlView::StartNextJob()
 
 void CMFCShellListCtrlView::OnDoubleClick(int item)
 {
-    const QString path = AcceptedPath(item);
-    if (path.isEmpty())
+    const QStringList paths = AcceptedPaths({item});
+    if (paths.isEmpty())
         return;
-    Insert({path});
+    Insert(paths);
     StartNextJob();
 }
 
@@ -43,12 +49,7 @@ void CMFCShellListCtrlView::OnInsertItems()
     const QList<int> selected = SelectedItems();
     if (selected.isEmpty())
         return;
-    QStringList paths;
-    for (int item : selected) {
-        if (const QString path = AcceptedPath(item); !path.isEmpty())
-            paths << path;
-    }
-    Insert(paths);
+    Insert(AcceptedPaths(selected));
     // Also when nothing was appended: rows already waiting may start.
     StartNextJob();
 }
@@ -57,12 +58,9 @@ void CMFCShellListCtrlView::OnInsertAllItems()
 {
     if (GetItemCount() == 0)
         return;
-    QStringList paths;
-    for (int item = 0; item < GetItemCount(); ++item) {
-        if (const QString path = AcceptedPath(item); !path.isEmpty())
-            paths << path;
-    }
-    Insert(paths);
+    QList<int> all(GetItemCount());
+    std::iota(all.begin(), all.end(), 0);
+    Insert(AcceptedPaths(all));
     StartNextJob();
 }
 

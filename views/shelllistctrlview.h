@@ -26,8 +26,8 @@ protected:
     void OnRightClick(const QPoint& viewportPos, const QPoint& globalPos) override;
 
 private:
-    // The item's path when it exists; empty for an item that is skipped.
-    QString AcceptedPath(int item) const;
+    // The items' paths, in order, leaving out items whose file no longer exists.
+    QStringList AcceptedPaths(const QList<int>& items) const;
     // Appends a queue row per path, in order.
     void Insert(const QStringList& paths);
     void StartNextJob();
