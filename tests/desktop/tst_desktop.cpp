@@ -111,10 +111,15 @@ private slots:
         QVERIFY(HasTaskbarEntry(&frame));
         QTRY_VERIFY(frame.TrayIcon()->Geometry().isValid());
 
-        // Resting the pointer on the icon shows its tip.
-        Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(frame.TrayIcon()->Geometry().center().x()),
-                                        QString::number(frame.TrayIcon()->Geometry().center().y())});
-        QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), QStringLiteral("Vextrane"), 5000);
+        // Resting the pointer on the icon shows its tip. The pointer moves again (by a pixel) when
+        // no tip came: the tray may still have been placing the icon when it first arrived.
+        bool tipShown = false;
+        for (int attempt = 0; attempt < 3 && !tipShown; ++attempt) {
+            const QPoint at = frame.TrayIcon()->Geometry().center() + QPoint(0, attempt);
+            Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+            tipShown = QTest::qWaitFor([] { return !QToolTip::text().isEmpty(); }, 3000);
+        }
+        QCOMPARE(QToolTip::text(), QStringLiteral("Vextrane"));
         QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("desktop.png")));
 
         // A click on the window in front minimises it; the next brings it back.
