@@ -1,0 +1,22 @@
+// The startup benchmark's reference: a minimal QMainWindow program, built on its own so that it
+// loads only what such a program loads.   startup-reference [text]
+#include "firstpaint.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QStatusBar>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    FirstPaint probe;
+    QMainWindow window;
+    window.resize(1000, 640);
+    // The first text a window shows pays the font system's start once.
+    if (argc == 2 && QByteArray(argv[1]) == "text")
+        window.statusBar()->showMessage(QStringLiteral("Ready"));
+    window.installEventFilter(&probe);
+    window.show();
+    return app.exec();
+}
