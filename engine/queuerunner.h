@@ -17,9 +17,9 @@ public:
     virtual void SetProgressPos(int percent) = 0;
     // percent < 0 switches the taskbar button's progress off.
     virtual void SetTaskbarProgress(int percent) = 0;
-    // The printer combo's items, and showing one of them (or any text) without changing the
-    // user's selected printer.
-    virtual QStringList PrinterComboItems() const = 0;
+    // The printer combo's items (waiting for the spooler's list when it has not come yet), and
+    // showing one of them (or any text) without changing the user's selected printer.
+    virtual QStringList PrinterComboItems() = 0;
     virtual void ShowPrinterInCombo(const QString& text) = 0;
     // The user's selected printer (m_strPrinterName).
     virtual QString SelectedPrinter() const = 0;

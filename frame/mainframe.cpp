@@ -51,17 +51,7 @@ const QString kDockState = QStringLiteral("MainFrameState");
 }
 
 CMainFrame::CMainFrame()
-    : m_printerList(std::async(std::launch::async, [spooler = &DefaultSpooler()] {
-        PrinterList list;
-        list.ok = spooler->EnumPrinters(&list.names);
-        if (!list.ok) {
-            // The thread's last error goes with the answer to the thread that reports it.
-            list.error = GetLastPlatformError();
-            list.errorText = PlatformErrorText(list.error);
-        }
-        return list;
-    }))
-    , m_router(new CCommandRouter(this))
+    : m_router(new CCommandRouter(this))
     , m_ribbon(new CRibbonBar(m_router, this))
     , m_statusBar(new CStatusBar(this))
     , m_view(new CVextraneView(this, this))
@@ -73,7 +63,6 @@ CMainFrame::CMainFrame()
     setStatusBar(m_statusBar);
     setCentralWidget(m_view);
     CreateDocks();
-    EnumeratePrinters();
     SelectStoredPrinter();
     ReadOptions();
     m_nid.uID = 128;
@@ -101,10 +90,15 @@ CMainFrame::CMainFrame()
     RestoreLayout();
     qApp->installEventFilter(this);
     m_router->UpdateAll();
+    // A window that starts hidden never paints; one that is shown normally paints well before.
+    QTimer::singleShot(m_bHidden ? 0 : 1000, this, &CMainFrame::RequestPrinterList);
 }
 
 CMainFrame::~CMainFrame()
 {
+    // The spooler's answer is posted to this window.
+    if (m_printerList.valid())
+        m_printerList.wait();
     SetNotifyIconHandler({});
     qApp->removeEventFilter(this);
 }
@@ -157,9 +151,30 @@ void CMainFrame::CreateDocks()
     m_wndTree->setFocus();
 }
 
+void CMainFrame::RequestPrinterList()
+{
+    if (m_printerList.valid() || m_printersListed)
+        return;
+    m_printerList = std::async(std::launch::async, [this, spooler = &DefaultSpooler()] {
+        PrinterList list;
+        list.ok = spooler->EnumPrinters(&list.names);
+        if (!list.ok) {
+            // The thread's last error goes with the answer to the thread that reports it.
+            list.error = GetLastPlatformError();
+            list.errorText = PlatformErrorText(list.error);
+        }
+        QMetaObject::invokeMethod(this, &CMainFrame::EnumeratePrinters, Qt::QueuedConnection);
+        return list;
+    });
+}
+
 void CMainFrame::EnumeratePrinters()
 {
+    if (m_printersListed)
+        return;
+    RequestPrinterList();
     const PrinterList list = m_printerList.get();
+    m_printersListed = true;
     const QStringList& printers = list.names;
     const bool ok = list.ok;
     if (!ok)
@@ -170,7 +185,14 @@ void CMainFrame::EnumeratePrinters()
         ReportError(GetLastPlatformError(), QStringLiteral("::EnumPrinters"));
         return;
     }
-    m_ribbon->PrinterCombo()->addItems(printers);
+    QComboBox* combo = m_ribbon->PrinterCombo();
+    const QString shown = combo->currentText();
+    {
+        const QSignalBlocker block(combo);
+        combo->addItems(printers);
+    }
+    // The text shown until now (the stored printer, as a rule) now selects its item.
+    ShowPrinterInCombo(shown);
 }
 
 void CMainFrame::SelectStoredPrinter()
@@ -197,8 +219,9 @@ void CMainFrame::ShowPrinterInCombo(const QString& text)
     combo->setEditText(text);
 }
 
-QStringList CMainFrame::PrinterComboItems() const
+QStringList CMainFrame::PrinterComboItems()
 {
+    EnumeratePrinters();
     QStringList items;
     const QComboBox* combo = m_ribbon->PrinterCombo();
     for (int i = 0; i < combo->count(); ++i)
@@ -225,6 +248,14 @@ void CMainFrame::ShowTaskbarButton(bool show)
     // Before the first show the state is set as the window is mapped (showEvent).
     if (testAttribute(Qt::WA_WState_Created))
         SetTaskbarButton(this, show);
+}
+
+void CMainFrame::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    // After this paint has reached the screen.
+    if (!m_printerList.valid() && !m_printersListed)
+        QMetaObject::invokeMethod(this, &CMainFrame::RequestPrinterList, Qt::QueuedConnection);
 }
 
 void CMainFrame::showEvent(QShowEvent* event)

@@ -51,7 +51,7 @@ public:
     void SetCompletionText(const QString& text) override;
     void SetProgressPos(int percent) override;
     void SetTaskbarProgress(int percent) override;
-    QStringList PrinterComboItems() const override;
+    QStringList PrinterComboItems() override;
     void ShowPrinterInCombo(const QString& text) override;
     QString SelectedPrinter() const override { return m_strPrinterName; }
     NOTIFYICONDATA NotifyIconData() const override { return m_nid; }
@@ -73,12 +73,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Clears the hidden state, shows (restores) the window, raises and activates it.
     void BringForward();
     void CreateDocks();
+    void RequestPrinterList();
     void EnumeratePrinters();
     void SelectStoredPrinter();
     void ReadOptions();
@@ -92,8 +94,9 @@ private:
     void RestoreLayout();
     void SaveLayout();
 
-    // The spooler's printers, asked for first thing and read where the start-up needs them, so
-    // that the spooler's answer and the building of the window overlap.
+    // The spooler's printers are asked for once the window has painted (or soon, when it does not
+    // paint), so that loading the spooler's library and waiting for its answer take nothing from
+    // the start. Whatever needs the list sooner, a job about to start, waits for it.
     struct PrinterList {
         bool ok = false;
         QStringList names;
@@ -101,6 +104,7 @@ private:
         QString errorText;
     };
     std::future<PrinterList> m_printerList;
+    bool m_printersListed = false;
     CCommandRouter* m_router;
     CRibbonBar* m_ribbon;
     CStatusBar* m_statusBar;

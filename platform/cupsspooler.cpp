@@ -1,8 +1,8 @@
 #include "platform/cupsspooler.h"
 
+#include "platform/cupslibrary.h"
 #include "platform/lasterror.h"
 
-#include <cups/cups.h>
 #include <cerrno>
 #include <utility>
 
@@ -18,6 +18,12 @@ public:
     QByteArray pending;
 };
 
+// Every CUPS call but the first connection's comes after it, once the library is loaded.
+const CupsApi& Api()
+{
+    return *Cups();
+}
+
 CupsPrinter* Cast(Spooler::Printer* printer)
 {
     return static_cast<CupsPrinter*>(printer);
@@ -26,18 +32,18 @@ CupsPrinter* Cast(Spooler::Printer* printer)
 // Records CUPS's last error for this thread, falling back to the given status when CUPS has none.
 void SetLastCupsError(ipp_status_t fallback = IPP_STATUS_ERROR_INTERNAL)
 {
-    ipp_status_t status = cupsLastError();
+    ipp_status_t status = Api().cupsLastError();
     if (status < IPP_STATUS_REDIRECTION_OTHER_SITE)
         status = fallback;
-    const char* text = cupsLastErrorString();
+    const char* text = Api().cupsLastErrorString();
     SetLastPlatformError(uint32_t(status), text && *text ? QString::fromUtf8(text)
-                                                         : QString::fromUtf8(ippErrorString(status)));
+                                                         : QString::fromUtf8(Api().ippErrorString(status)));
 }
 
 // Records a failed transfer: the socket's errno when there is one, CUPS's status otherwise.
 void SetLastTransferError(http_t* http)
 {
-    if (const int err = httpError(http))
+    if (const int err = Api().httpError(http))
         SetLastErrorFromErrno(err);
     else
         SetLastCupsError(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
@@ -50,7 +56,7 @@ bool Flush(CupsPrinter* printer)
 {
     if (printer->pending.isEmpty())
         return true;
-    const http_status_t status = cupsWriteRequestData(printer->http, printer->pending.constData(),
+    const http_status_t status = Api().cupsWriteRequestData(printer->http, printer->pending.constData(),
                                                       size_t(printer->pending.size()));
     printer->pending.resize(0);
     if (status != HTTP_STATUS_CONTINUE) {
@@ -67,13 +73,18 @@ int GiveUp(http_t*, void*)
 
 http_t* Connect(int timeoutMs)
 {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                timeoutMs, nullptr);
+    const CupsApi* cups = Cups();
+    if (!cups) {
+        SetLastPlatformError(HResultFromErrno(ELIBACC), CupsLoadError());
+        return nullptr;
+    }
+    http_t* http = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC,
+                                      cups->cupsEncryption(), 1, timeoutMs, nullptr);
     if (!http) {
         SetLastErrorFromErrno(errno ? errno : ECONNREFUSED);
         return nullptr;
     }
-    httpSetTimeout(http, timeoutMs / 1000.0, GiveUp, nullptr);
+    cups->httpSetTimeout(http, timeoutMs / 1000.0, GiveUp, nullptr);
     return http;
 }
 
@@ -81,8 +92,8 @@ void CancelJob(const QByteArray& name, int jobId, int timeoutMs)
 {
     // The old connection is in the middle of a request; cancel over a fresh one.
     if (http_t* http = Connect(timeoutMs)) {
-        cupsCancelJob2(http, name.constData(), jobId, 0);
-        httpClose(http);
+        Api().cupsCancelJob2(http, name.constData(), jobId, 0);
+        Api().httpClose(http);
     }
 }
 
@@ -107,17 +118,17 @@ Spooler::Printer* CupsSpooler::OpenPrinter(const QString& name)
     const int slash = utf8.indexOf('/');
     const QByteArray queue = slash < 0 ? utf8 : utf8.left(slash);
     const QByteArray instance = slash < 0 ? QByteArray() : utf8.mid(slash + 1);
-    cups_dest_t* dest = cupsGetNamedDest(http, queue.constData(),
+    cups_dest_t* dest = Api().cupsGetNamedDest(http, queue.constData(),
                                          instance.isEmpty() ? nullptr : instance.constData());
     if (!dest) {
         SetLastCupsError(IPP_STATUS_ERROR_NOT_FOUND);
-        httpClose(http);
+        Api().httpClose(http);
         return nullptr;
     }
     auto* printer = new CupsPrinter;
     printer->http = http;
     printer->name = dest->name;
-    cupsFreeDests(1, dest);
+    Api().cupsFreeDests(1, dest);
     return printer;
 }
 
@@ -133,12 +144,12 @@ bool CupsSpooler::StartDocPrinter(Printer* handle, const QString& docName, const
         return false;
     }
     const QByteArray title = docName.toUtf8();
-    printer->jobId = cupsCreateJob(printer->http, printer->name.constData(), title.constData(), 0, nullptr);
+    printer->jobId = Api().cupsCreateJob(printer->http, printer->name.constData(), title.constData(), 0, nullptr);
     if (!printer->jobId) {
         SetLastCupsError();
         return false;
     }
-    if (cupsStartDocument(printer->http, printer->name.constData(), printer->jobId, title.constData(),
+    if (Api().cupsStartDocument(printer->http, printer->name.constData(), printer->jobId, title.constData(),
                           CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
         SetLastCupsError();
         CancelJob(printer->name, printer->jobId, m_timeoutMs);
@@ -191,7 +202,7 @@ bool CupsSpooler::EndDocPrinter(Printer* handle)
     const int jobId = std::exchange(printer->jobId, 0);
     if (printer->bytesWritten == 0) {
         // CUPS refuses an empty document; zero bytes printed is exactly what was asked for.
-        httpClose(printer->http);
+        Api().httpClose(printer->http);
         printer->http = nullptr;
         CancelJob(printer->name, jobId, m_timeoutMs);
         return true;
@@ -199,19 +210,19 @@ bool CupsSpooler::EndDocPrinter(Printer* handle)
     if (!Flush(printer)) {
         const uint32_t code = GetLastPlatformError();
         const QString text = PlatformErrorText(code);
-        httpClose(printer->http);
+        Api().httpClose(printer->http);
         printer->http = nullptr;
         CancelJob(printer->name, jobId, m_timeoutMs);
         SetLastPlatformError(code, text);
         return false;
     }
-    const ipp_status_t status = cupsFinishDocument(printer->http, printer->name.constData());
+    const ipp_status_t status = Api().cupsFinishDocument(printer->http, printer->name.constData());
     if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
         SetLastCupsError();
         const uint32_t code = GetLastPlatformError();
         const QString text = PlatformErrorText(code);
         // Leave no half-accepted job behind.
-        cupsCancelJob2(printer->http, printer->name.constData(), jobId, 0);
+        Api().cupsCancelJob2(printer->http, printer->name.constData(), jobId, 0);
         SetLastPlatformError(code, text);
         return false;
     }
@@ -225,7 +236,7 @@ bool CupsSpooler::ClosePrinter(Printer* handle)
         SetLastErrorFromErrno(EINVAL);
         return false;
     }
-    httpClose(printer->http);
+    Api().httpClose(printer->http);
     if (printer->documentOpen)
         CancelJob(printer->name, printer->jobId, m_timeoutMs);
     delete printer;
@@ -239,9 +250,9 @@ bool CupsSpooler::EnumPrinters(QStringList* names)
     if (!http)
         return false;
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(http, &dests);
-    const bool failed = count == 0 && cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE
-                        && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND;
+    const int count = Api().cupsGetDests2(http, &dests);
+    const bool failed = count == 0 && Api().cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE
+                        && Api().cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND;
     if (failed)
         SetLastCupsError();
     for (int i = 0; i < count; ++i) {
@@ -250,7 +261,7 @@ bool CupsSpooler::EnumPrinters(QStringList* names)
             name += QLatin1Char('/') + QString::fromUtf8(dests[i].instance);
         names->append(name);
     }
-    cupsFreeDests(count, dests);
-    httpClose(http);
+    Api().cupsFreeDests(count, dests);
+    Api().httpClose(http);
     return !failed;
 }

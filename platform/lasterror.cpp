@@ -1,6 +1,7 @@
 #include "platform/lasterror.h"
 
-#include <cups/ipp.h>
+#include "platform/cupslibrary.h"
+
 #include <cstring>
 
 namespace {
@@ -53,7 +54,9 @@ QString PlatformErrorText(uint32_t code)
     if (code < 0x400)
         return ErrnoText(int(code));
     if (code <= 0xFFFF) {
-        const char* name = ippErrorString(ipp_status_t(code));
+        // Without the library there is no name to give.
+        const CupsApi* cups = Cups();
+        const char* name = cups ? cups->ippErrorString(ipp_status_t(code)) : nullptr;
         if (name && std::strncmp(name, "0x", 2) != 0)
             return QString::fromUtf8(name);
     }

@@ -165,9 +165,12 @@ private slots:
     {
         ReportRecorder reports;
         {
+            // The spooler's list comes after the window has painted; the text shown stays.
             CMainFrame frame;
             QComboBox* combo = frame.RibbonBar()->PrinterCombo();
-            QVERIFY(combo->count() >= 3);
+            QCOMPARE(combo->currentText(), QStringLiteral("Select printer"));
+            frame.show();
+            QTRY_VERIFY(combo->count() >= 3);
             QCOMPARE(combo->currentIndex(), -1);
             QCOMPARE(combo->currentText(), QStringLiteral("Select printer"));
             QCOMPARE(frame.m_strPrinterName, QStringLiteral("Select printer"));
@@ -175,8 +178,10 @@ private slots:
         }
         SettingsStore::WriteString(kOptions, "PrinterName", "cAPTURE");
         {
+            // A job about to start asks for the list before the window paints, and gets it.
             CMainFrame frame;
             QComboBox* combo = frame.RibbonBar()->PrinterCombo();
+            QVERIFY(frame.PrinterComboItems().contains(QStringLiteral("Capture")));
             QCOMPARE(combo->currentText(), QStringLiteral("Capture"));
             QCOMPARE(frame.m_strPrinterName, QStringLiteral("cAPTURE"));
             // Picking an item stores it.

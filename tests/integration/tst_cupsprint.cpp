@@ -1,4 +1,5 @@
 #include "engine/printworker.h"
+#include "platform/cupslibrary.h"
 #include "platform/cupsspooler.h"
 #include "testsupport.h"
 #include "tools/jobharness.h"
@@ -111,6 +112,29 @@ private slots:
         const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
         QVERIFY2(text.endsWith(QStringLiteral("Bytes: %1\t%2\r\n").arg(size, 10).arg(file)), qPrintable(text));
         log.remove();
+    }
+
+    // The library is opened at run time: one that is missing, or that is not CUPS, is named in the
+    // error instead of stopping the program from starting.
+    void libraryThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("missing") << QStringLiteral("vextrane-no-such-cups") << 2 << QStringLiteral("vextrane-no-such-cups");
+        QTest::newRow("not CUPS") << QStringLiteral("z") << 1 << QStringLiteral("cupsCancelJob2");
+    }
+
+    void libraryThatCannotBeOpened()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(int, version);
+        QFETCH(QString, named);
+        QString error;
+        QVERIFY(!LoadCupsLibrary(fileName, version, &error));
+        QVERIFY2(error.contains(named), qPrintable(error));
+        QVERIFY(Cups());
+        QVERIFY(CupsLoadError().isEmpty());
     }
 
     void unknownPrinterPrintsNothing()

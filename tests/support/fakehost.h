@@ -35,7 +35,7 @@ public:
             onProgress(percent);
     }
     void SetTaskbarProgress(int percent) override { taskbar = percent; }
-    QStringList PrinterComboItems() const override { return comboItems; }
+    QStringList PrinterComboItems() override { return comboItems; }
     void ShowPrinterInCombo(const QString& text) override { comboShown.append(text); }
     QString SelectedPrinter() const override { return selected; }
     NOTIFYICONDATA NotifyIconData() const override { return {}; }

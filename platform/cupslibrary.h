@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <cups/cups.h>
+
+// The CUPS client library is opened on first use rather than linked: loading it with its TLS and
+// Kerberos libraries takes a start several milliseconds, and its first user is the printer list's
+// own thread, which takes that time off the window's path.
+
+#define VEXTRANE_CUPS_FUNCTIONS(X) \
+    X(cupsCancelJob2)              \
+    X(cupsCreateJob)               \
+    X(cupsEncryption)              \
+    X(cupsFinishDocument)          \
+    X(cupsFreeDests)               \
+    X(cupsGetDests2)               \
+    X(cupsGetNamedDest)            \
+    X(cupsLastError)               \
+    X(cupsLastErrorString)         \
+    X(cupsServer)                  \
+    X(cupsStartDocument)           \
+    X(cupsWriteRequestData)        \
+    X(httpClose)                   \
+    X(httpConnect2)                \
+    X(httpError)                   \
+    X(httpSetTimeout)              \
+    X(ippErrorString)              \
+    X(ippPort)
+
+struct CupsApi {
+#define VEXTRANE_CUPS_MEMBER(name) decltype(&::name) name = nullptr;
+    VEXTRANE_CUPS_FUNCTIONS(VEXTRANE_CUPS_MEMBER)
+#undef VEXTRANE_CUPS_MEMBER
+};
+
+// Opens a CUPS library by name and resolves every function; nullptr with `error` set when the
+// library or one of its functions is missing. What it opens stays loaded.
+const CupsApi* LoadCupsLibrary(const QString& fileName, int version, QString* error);
+
+// The system's CUPS library, opened once for the process (callers on other threads wait for the
+// first); nullptr when it cannot be loaded, with the reason in CupsLoadError().
+const CupsApi* Cups();
+QString CupsLoadError();
