@@ -4,49 +4,122 @@
 #include "app/instancemessage.h"
 
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QtEndian>
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
-// Takes one framed message from a connection and answers it once it is handled.
+using Receiver = std::function<void(const SwitchTable&)>;
+
+// Takes one framed message from a later start and answers it once it is handled.
 class ForwardConnection : public QObject {
 public:
-    ForwardConnection(QLocalSocket* socket, std::function<void(const SwitchTable&)> receiver)
-        : QObject(socket)
-        , m_socket(socket)
-        , m_receiver(std::move(receiver))
+    ForwardConnection(int fd, const Receiver& receiver, QObject* parent)
+        : QObject(parent)
+        , m_fd(fd)
+        , m_notifier(fd, QSocketNotifier::Read)
+        , m_receiver(receiver)
     {
-        connect(socket, &QLocalSocket::readyRead, this, &ForwardConnection::Read);
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        Read();
+        connect(&m_notifier, &QSocketNotifier::activated, this, &ForwardConnection::Read);
     }
+
+    ~ForwardConnection() override { close(m_fd); }
 
 private:
     void Read()
     {
-        m_buffer += m_socket->readAll();
-        if (m_buffer.size() < 4)
-            return;
-        const quint32 length = qFromLittleEndian<quint32>(m_buffer.constData());
-        if (length > kMaxForwardPayload) {
-            m_socket->abort(); // never hold more than a command line can be
+        char chunk[4096];
+        bool ended = false;
+        for (;;) {
+            const ssize_t n = read(m_fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                break;
+            if (n <= 0) {
+                ended = true;
+                break;
+            }
+            // Never hold more than a command line can be.
+            if (m_buffer.size() + n > 4 + qsizetype(kMaxForwardPayload))
+                return Finish();
+            m_buffer.append(chunk, n);
+        }
+        const quint32 length = m_buffer.size() >= 4 ? qFromLittleEndian<quint32>(m_buffer.constData()) : 0;
+        if (m_buffer.size() < 4 || quint32(m_buffer.size() - 4) < length) {
+            if (ended || length > kMaxForwardPayload)
+                Finish();
             return;
         }
-        if (quint32(m_buffer.size() - 4) < length)
-            return;
+        // The receiver may wait in an event loop of its own.
+        m_notifier.setEnabled(false);
         const std::optional<SwitchTable> switches = DecodeForwardPayload(m_buffer.mid(4, length));
         if (switches && m_receiver)
             m_receiver(*switches);
-        m_socket->write("\1", 1);
-        m_socket->flush();
-        m_socket->disconnectFromServer();
+        send(m_fd, "\1", 1, MSG_NOSIGNAL);
+        Finish();
     }
 
-    QLocalSocket* m_socket;
-    std::function<void(const SwitchTable&)> m_receiver;
+    void Finish()
+    {
+        m_notifier.setEnabled(false);
+        deleteLater();
+    }
+
+    int m_fd;
+    QSocketNotifier m_notifier;
+    Receiver m_receiver;
     QByteArray m_buffer;
+};
+
+// The first instance's listening socket; removed again when its owner goes.
+class ForwardServer : public QObject {
+public:
+    ForwardServer(int fd, std::string path, Receiver receiver, QObject* owner)
+        : QObject(owner)
+        , m_fd(fd)
+        , m_path(std::move(path))
+        , m_notifier(fd, QSocketNotifier::Read)
+        , m_receiver(std::move(receiver))
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, &ForwardServer::Accept);
+    }
+
+    ~ForwardServer() override
+    {
+        close(m_fd);
+        unlink(m_path.c_str());
+    }
+
+private:
+    void Accept()
+    {
+        for (;;) {
+            const int fd = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd >= 0) {
+                new ForwardConnection(fd, m_receiver, this);
+                continue;
+            }
+            if (errno == EINTR)
+                continue;
+            if (errno == EMFILE || errno == ENFILE) {
+                // Out of descriptors: the waiting start stays queued; try again shortly rather
+                // than spin on the ready socket.
+                m_notifier.setEnabled(false);
+                QTimer::singleShot(100, this, [this] { m_notifier.setEnabled(true); });
+            }
+            return;
+        }
+    }
+
+    int m_fd;
+    std::string m_path;
+    QSocketNotifier m_notifier;
+    Receiver m_receiver;
 };
 
 std::string Local(const QString& path)
@@ -107,20 +180,10 @@ bool CInstanceChecker::ForwardCommandLine(const QStringList& args, int timeoutMs
 
 bool CInstanceChecker::PublishMainWindow(QObject* owner, std::function<void(const SwitchTable&)> receiver)
 {
-    const QString path = SocketPath();
-    QLocalServer::removeServer(path);
-    auto* server = new QLocalServer(owner);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    const bool ok = server->listen(path);
-    if (ok) {
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        QObject::connect(server, &QLocalServer::newConnection, server, [server, receiver] {
-            while (QLocalSocket* socket = server->nextPendingConnection())
-                new ForwardConnection(socket, receiver);
-        });
-    } else {
-        delete server;
-    }
+    const std::string path = Local(SocketPath());
+    const int fd = instance::Listen(path);
+    if (fd >= 0)
+        new ForwardServer(fd, path, std::move(receiver), owner);
     instance::ReleaseStartupLock(std::exchange(m_hStartupLock, -1));
-    return ok;
+    return fd >= 0;
 }

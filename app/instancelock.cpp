@@ -15,15 +15,23 @@
 namespace instance {
 namespace {
 
+bool SocketAddress(const std::string& path, sockaddr_un* addr)
+{
+    *addr = {};
+    addr->sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr->sun_path) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    std::memcpy(addr->sun_path, path.data(), path.size());
+    return true;
+}
+
 int Connect(const std::string& path)
 {
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof addr.sun_path) {
-        errno = ENAMETOOLONG;
+    sockaddr_un addr;
+    if (!SocketAddress(path, &addr))
         return -1;
-    }
-    std::memcpy(addr.sun_path, path.data(), path.size());
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
@@ -147,6 +155,26 @@ bool FirstInstanceAnswers(const std::string& socketPath)
     if (errno == ECONNREFUSED)
         unlink(socketPath.c_str());
     return false;
+}
+
+int Listen(const std::string& socketPath)
+{
+    sockaddr_un addr;
+    if (!SocketAddress(socketPath, &addr))
+        return -1;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    unlink(socketPath.c_str());
+    // The runtime folder is the user's alone; the mode keeps the socket so wherever it is.
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || chmod(socketPath.c_str(), 0600) != 0
+        || listen(fd, 50) != 0) {
+        const int err = errno;
+        close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
 }
 
 bool Forward(const std::string& socketPath, const std::string& payload, int timeoutMs)

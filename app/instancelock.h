@@ -21,6 +21,10 @@ void ReleaseStartupLock(int fd);
 // removed. Call only while holding the start-up lock.
 bool FirstInstanceAnswers(const std::string& socketPath);
 
+// Listens on the socket for later starts (non-blocking, readable and writable by the user only),
+// replacing whatever the path held. -1 with errno set when it cannot.
+int Listen(const std::string& socketPath);
+
 // Sends one framed message and waits up to timeoutMs for the receiver's acknowledgement.
 bool Forward(const std::string& socketPath, const std::string& payload, int timeoutMs);
 

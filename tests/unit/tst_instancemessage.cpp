@@ -4,7 +4,11 @@
 
 #include <QLocalSocket>
 #include <atomic>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 #include "testsupport.h"
 
@@ -15,6 +19,31 @@ namespace {
 QByteArray Utf16(const char16_t* text, qsizetype units)
 {
     return QByteArray(reinterpret_cast<const char*>(text), units * 2);
+}
+
+// Sends the pieces with a pause between them, optionally closes the writing side, and returns
+// whether the acknowledgement came.
+bool SendInPieces(const QString& socketPath, const QList<QByteArray>& pieces, bool closeWriting)
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray path = socketPath.toLocal8Bit();
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    bool acknowledged = false;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0)
+                usleep(50 * 1000);
+            send(fd, pieces[i].constData(), size_t(pieces[i].size()), MSG_NOSIGNAL);
+        }
+        if (closeWriting)
+            shutdown(fd, SHUT_WR);
+        char ack = 0;
+        acknowledged = read(fd, &ack, 1) == 1 && ack == 1;
+    }
+    close(fd);
+    return acknowledged;
 }
 }
 
@@ -92,6 +121,23 @@ private slots:
         QTRY_VERIFY(delivered.load());
         sender.join();
         QCOMPARE(received, QList<Switches>({Switches{{"f", "/tmp/good.prn"}}}));
+
+        // However the message arrives, it is taken once and answered.
+        const QByteArray good = FrameForwardMessage(Utf16(u"vextrane\0/f\0/tmp/late.prn\0", 26));
+        const QList<QPair<QList<QByteArray>, bool>> shapes{
+            {{good.left(3), good.mid(3, 9), good.mid(12)}, false}, // in pieces, the length split
+            {{good}, true},                                       // then the writing side closed
+        };
+        for (const auto& [pieces, closeWriting] : shapes) {
+            received.clear();
+            std::atomic<bool> answered{false};
+            std::thread slow([&, pieces = pieces, closeWriting = closeWriting] {
+                answered = SendInPieces(socket, pieces, closeWriting);
+            });
+            QTRY_VERIFY(answered.load());
+            slow.join();
+            QCOMPARE(received, QList<Switches>({Switches{{"f", "/tmp/late.prn"}}}));
+        }
     }
 };
 
