@@ -4,8 +4,8 @@
 #include <cups/cups.h>
 
 // The CUPS client library is opened on first use rather than linked: loading it with its TLS and
-// Kerberos libraries takes a start several milliseconds, and its first user is the printer list's
-// own thread, which takes that time off the window's path.
+// Kerberos libraries would cost every start several milliseconds, and its first user as a rule is
+// the printer list's thread, which runs once the window has painted.
 
 #define VEXTRANE_CUPS_FUNCTIONS(X) \
     X(cupsCancelJob2)              \
