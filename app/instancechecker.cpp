@@ -50,8 +50,11 @@ private:
             m_buffer.append(chunk, n);
         }
         const quint32 length = m_buffer.size() >= 4 ? qFromLittleEndian<quint32>(m_buffer.constData()) : 0;
+        if (length > kMaxForwardPayload)
+            return Finish();
         if (m_buffer.size() < 4 || quint32(m_buffer.size() - 4) < length) {
-            if (ended || length > kMaxForwardPayload)
+            // A sender that stopped short gets no answer.
+            if (ended)
                 Finish();
             return;
         }

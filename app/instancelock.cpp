@@ -166,7 +166,7 @@ int Listen(const std::string& socketPath)
     if (fd < 0)
         return -1;
     unlink(socketPath.c_str());
-    // The runtime folder is the user's alone; the mode keeps the socket so wherever it is.
+    // The runtime folder is the user's alone; the socket's own mode keeps it so in any folder.
     if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || chmod(socketPath.c_str(), 0600) != 0
         || listen(fd, 50) != 0) {
         const int err = errno;

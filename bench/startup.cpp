@@ -27,11 +27,11 @@ double StartMs(const QString& program, const QStringList& args)
     clock.start();
     QProcess run;
     run.start(program, args);
-    // Without a spooler the window would wait on its error report: that start does not count.
+    // A start that never paints ends the bench rather than weighing in.
     if (!run.waitForReadyRead(10000)) {
         run.kill();
         run.waitForFinished();
-        std::fprintf(stderr, "startup: %s did not paint within 10 s (is the CUPS sandbox running?)\n",
+        std::fprintf(stderr, "startup: %s did not paint within 10 s\n",
                      qPrintable((QStringList{program} + args).join(QLatin1Char(' '))));
         std::exit(1);
     }

@@ -57,7 +57,7 @@ bool Flush(CupsPrinter* printer)
     if (printer->pending.isEmpty())
         return true;
     const http_status_t status = Api().cupsWriteRequestData(printer->http, printer->pending.constData(),
-                                                      size_t(printer->pending.size()));
+                                                            size_t(printer->pending.size()));
     printer->pending.resize(0);
     if (status != HTTP_STATUS_CONTINUE) {
         SetLastTransferError(printer->http);
@@ -119,7 +119,7 @@ Spooler::Printer* CupsSpooler::OpenPrinter(const QString& name)
     const QByteArray queue = slash < 0 ? utf8 : utf8.left(slash);
     const QByteArray instance = slash < 0 ? QByteArray() : utf8.mid(slash + 1);
     cups_dest_t* dest = Api().cupsGetNamedDest(http, queue.constData(),
-                                         instance.isEmpty() ? nullptr : instance.constData());
+                                               instance.isEmpty() ? nullptr : instance.constData());
     if (!dest) {
         SetLastCupsError(IPP_STATUS_ERROR_NOT_FOUND);
         Api().httpClose(http);
@@ -150,7 +150,7 @@ bool CupsSpooler::StartDocPrinter(Printer* handle, const QString& docName, const
         return false;
     }
     if (Api().cupsStartDocument(printer->http, printer->name.constData(), printer->jobId, title.constData(),
-                          CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+                                CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
         SetLastCupsError();
         CancelJob(printer->name, printer->jobId, m_timeoutMs);
         printer->jobId = 0;
