@@ -25,11 +25,11 @@ namespace {
 
 QIcon CommandIcon(const CommandInfo& info)
 {
-    // The desktop's icon where its theme has a fitting one, our own otherwise.
-    QIcon own;
-    if (info.ownIcon)
-        own = OwnIcon(QLatin1String(info.ownIcon));
-    return info.themeIcon ? QIcon::fromTheme(QString::fromLatin1(info.themeIcon), own) : own;
+    // Every command with an image has one of our own; the theme's is preferred where it has one.
+    if (!info.ownIcon)
+        return {};
+    const QString own = QLatin1String(info.ownIcon);
+    return info.themeIcon ? ThemedIcon(QString::fromLatin1(info.themeIcon), own) : OwnIcon(own);
 }
 
 QFrame* VerticalLine()

@@ -93,3 +93,8 @@ QIcon OwnIcon(const QString& name)
     Q_UNUSED(registered);
     return QIcon(new RasterIconEngine(name));
 }
+
+QIcon ThemedIcon(const QString& themeName, const QString& ownName)
+{
+    return QIcon::fromTheme(themeName, OwnIcon(ownName));
+}

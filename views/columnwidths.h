@@ -1,7 +1,6 @@
 #pragma once
 
 class QHeaderView;
-class QWidget;
 
 // The lists' column rule: the first column takes half of the width beside the vertical scroll
 // bar, the other columns share the other half alike. A negative scroll-bar width means the

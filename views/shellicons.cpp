@@ -2,24 +2,17 @@
 
 #include "res/ownicon.h"
 
-namespace {
-QIcon ThemeOrOwn(const QString& themeName, const char* ownName)
-{
-    return QIcon::fromTheme(themeName, OwnIcon(QLatin1String(ownName)));
-}
-}
-
 QIcon FolderIcon()
 {
-    return ThemeOrOwn(QStringLiteral("folder"), "folder");
+    return ThemedIcon(QStringLiteral("folder"), QStringLiteral("folder"));
 }
 
 QIcon DriveIcon()
 {
-    return ThemeOrOwn(QStringLiteral("drive-harddisk"), "drive");
+    return ThemedIcon(QStringLiteral("drive-harddisk"), QStringLiteral("drive"));
 }
 
 QIcon FileIcon()
 {
-    return ThemeOrOwn(QStringLiteral("text-x-generic"), "file");
+    return ThemedIcon(QStringLiteral("text-x-generic"), QStringLiteral("file"));
 }
