@@ -1,8 +1,9 @@
-// Time from process start to the first painted main window, offscreen: the program's own start
+// Time from process start to the first painted main window: the program's own start
 // (single-instance check, window, publishing it for later starts) beside a minimal QMainWindow
 // program of its own (startup-reference); medians of several runs, each a process of its own.
 //
-//   startup        runs both and prints the figures (needs the CUPS sandbox: scripts/bench)
+//   startup [xcb]  runs both and prints the figures (needs the CUPS sandbox: scripts/bench);
+//                  offscreen, or with xcb on the X display in DISPLAY
 //   startup ours   one start; prints when the window has painted, then quits
 #include "firstpaint.h"
 #include "median.h"
@@ -21,11 +22,14 @@
 #include <vector>
 
 namespace {
-double StartMs(const QString& program, const QStringList& args)
+double StartMs(const QString& program, const QStringList& args, const QString& platform)
 {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    QProcess run;
+    run.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
-    QProcess run;
     run.start(program, args);
     // A start that never paints ends the bench rather than weighing in.
     if (!run.waitForReadyRead(10000)) {
@@ -64,27 +68,30 @@ int StartOurs(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 2 && QByteArray(argv[1]) == "ours")
         return StartOurs(argc, argv);
     QCoreApplication app(argc, argv);
+    const QString platform = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("offscreen");
     const QString self = QCoreApplication::applicationFilePath();
     const QString reference = QCoreApplication::applicationDirPath() + QStringLiteral("/startup-reference");
     // Alternating, so that a busy moment of the machine weighs on all three alike.
     const int runs = 15;
     std::vector<double> oursTimes, refTimes, refTextTimes;
     for (int i = 0; i < runs; ++i) {
-        oursTimes.push_back(StartMs(self, {QStringLiteral("ours")}));
-        refTimes.push_back(StartMs(reference, {}));
-        refTextTimes.push_back(StartMs(reference, {QStringLiteral("text")}));
+        oursTimes.push_back(StartMs(self, {QStringLiteral("ours")}, platform));
+        refTimes.push_back(StartMs(reference, {}, platform));
+        refTextTimes.push_back(StartMs(reference, {QStringLiteral("text")}, platform));
     }
     const double ours = Median(oursTimes);
     const double ref = Median(refTimes);
     const double refText = Median(refTextTimes);
-    std::printf("startup: process start to first painted main window, offscreen, median of %d\n", runs);
+    const bool offscreen = platform == QLatin1String("offscreen");
+    std::printf("startup: process start to first painted main window, %s, median of %d\n",
+                offscreen ? "offscreen" : qPrintable(platform + QStringLiteral(" on ") + qEnvironmentVariable("DISPLAY")),
+                runs);
     std::printf("  vextrane main window                          %7.1f ms\n", ours);
-    std::printf("  reference: minimal QMainWindow, no text        %7.1f ms  ratio %.2f (goal <= 2)\n", ref,
-                ours / ref);
+    std::printf("  reference: minimal QMainWindow, no text        %7.1f ms  ratio %.2f%s\n", ref, ours / ref,
+                offscreen ? " (goal <= 2)" : "");
     std::printf("  reference: minimal QMainWindow, status text    %7.1f ms  ratio %.2f\n", refText, ours / refText);
     return 0;
 }

@@ -1,5 +1,5 @@
 // The startup benchmark's reference: a minimal QMainWindow program, built on its own so that it
-// loads only what such a program loads.   startup-reference [text]
+// loads only what such a program loads; the startup bench sets its platform.   startup-reference [text]
 #include "firstpaint.h"
 
 #include <QApplication>
@@ -8,7 +8,6 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     FirstPaint probe;
     QMainWindow window;
