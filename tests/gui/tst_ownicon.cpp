@@ -3,10 +3,27 @@
 #include "views/shellicons.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+// An icon theme folder holding one 16-pixel image.
+void WriteTheme(const QString& root, const QString& theme, const QString& icon)
+{
+    const QString dir = root + QLatin1Char('/') + theme;
+    QVERIFY(QDir().mkpath(dir + QStringLiteral("/16x16/places")));
+    QFile index(dir + QStringLiteral("/index.theme"));
+    QVERIFY(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=" + theme.toUtf8()
+                + "\nDirectories=16x16/places\n\n[16x16/places]\nSize=16\nType=Fixed\n");
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(dir + QStringLiteral("/16x16/places/") + icon + QStringLiteral(".png")));
+}
+
 bool ShowsSomething(const QImage& image)
 {
     for (int y = 0; y < image.height(); ++y)
@@ -70,6 +87,39 @@ private slots:
         surface.setDevicePixelRatio(1);
         const QImage drawing = icon.pixmap(64).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(surface, drawing);
+    }
+
+    // The desktop's chosen theme is asked first; the shared base theme every desktop has is not a
+    // chosen look, and no theme at all leaves our own.
+    void themeIcons_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fromTheme");
+        QTest::newRow("chosen theme that has it") << QStringLiteral("chosen") << QStringLiteral("folder") << true;
+        QTest::newRow("chosen theme without it") << QStringLiteral("chosen") << QStringLiteral("go-up") << false;
+        QTest::newRow("base theme only") << QStringLiteral("hicolor") << QStringLiteral("folder") << false;
+        QTest::newRow("no theme") << QString() << QStringLiteral("folder") << false;
+    }
+    void themeIcons()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, name);
+        QFETCH(bool, fromTheme);
+        QTemporaryDir themes;
+        WriteTheme(themes.path(), QStringLiteral("hicolor"), QStringLiteral("folder"));
+        WriteTheme(themes.path(), QStringLiteral("chosen"), QStringLiteral("folder"));
+        const QStringList searchPaths = QIcon::themeSearchPaths();
+        const QString themeName = QIcon::themeName();
+        const auto restore = qScopeGuard([&] {
+            QIcon::setThemeName(themeName);
+            QIcon::setThemeSearchPaths(searchPaths);
+        });
+        QIcon::setThemeSearchPaths({themes.path()});
+        QIcon::setThemeName(theme);
+        const QIcon icon = ThemedIcon(name, QStringLiteral("folder"));
+        QCOMPARE(icon.name(), fromTheme ? name : QString());
+        QVERIFY(ShowsSomething(icon.pixmap(16).toImage()));
     }
 
     void disabledLooksDifferent()
