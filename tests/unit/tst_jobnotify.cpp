@@ -14,7 +14,7 @@ struct Recorder : JobNotifyTarget {
     int wrongThread = 0;
     void OnJobNotify(int code, int64_t lParam) override
     {
-        if (QThread::currentThread() != qApp->thread())
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
             ++wrongThread;
         seen.append({code, lParam});
     }

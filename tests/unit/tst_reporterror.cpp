@@ -70,7 +70,7 @@ private slots:
         int guiTicks = 0;
         ErrorReport seen;
         const ErrorPresenter previous = SetErrorPresenter([&](const ErrorReport& r) {
-            QVERIFY(QThread::currentThread() == qApp->thread());
+            QVERIFY(QThread::currentThread() == QCoreApplication::instance()->thread());
             seen = r;
             QTimer ticker;
             connect(&ticker, &QTimer::timeout, [&] { ++guiTicks; });
