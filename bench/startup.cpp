@@ -22,14 +22,11 @@
 #include <vector>
 
 namespace {
-double StartMs(const QString& program, const QStringList& args, const QString& platform)
+double StartMs(const QString& program, const QStringList& args)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-    QProcess run;
-    run.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
+    QProcess run;
     run.start(program, args);
     // A start that never paints ends the bench rather than weighing in.
     if (!run.waitForReadyRead(10000)) {
@@ -72,15 +69,17 @@ int main(int argc, char** argv)
         return StartOurs(argc, argv);
     QCoreApplication app(argc, argv);
     const QString platform = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("offscreen");
+    // Every start below inherits it, whatever the caller's environment says.
+    qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
     const QString self = QCoreApplication::applicationFilePath();
     const QString reference = QCoreApplication::applicationDirPath() + QStringLiteral("/startup-reference");
     // Alternating, so that a busy moment of the machine weighs on all three alike.
     const int runs = 15;
     std::vector<double> oursTimes, refTimes, refTextTimes;
     for (int i = 0; i < runs; ++i) {
-        oursTimes.push_back(StartMs(self, {QStringLiteral("ours")}, platform));
-        refTimes.push_back(StartMs(reference, {}, platform));
-        refTextTimes.push_back(StartMs(reference, {QStringLiteral("text")}, platform));
+        oursTimes.push_back(StartMs(self, {QStringLiteral("ours")}));
+        refTimes.push_back(StartMs(reference, {}));
+        refTextTimes.push_back(StartMs(reference, {QStringLiteral("text")}));
     }
     const double ours = Median(oursTimes);
     const double ref = Median(refTimes);

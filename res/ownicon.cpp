@@ -98,8 +98,9 @@ QIcon ThemedIcon(const QString& themeName, const QString& ownName)
 {
     // Without a theme of the desktop's choosing there is only the shared base theme, which holds
     // other programs' images, not a matching set; asking it first loads every image plugin.
+    const QIcon own = OwnIcon(ownName);
     const QString theme = QIcon::themeName();
     if (theme.isEmpty() || theme == QLatin1String("hicolor"))
-        return OwnIcon(ownName);
-    return QIcon::fromTheme(themeName, OwnIcon(ownName));
+        return own;
+    return QIcon::fromTheme(themeName, own);
 }
