@@ -1,7 +1,7 @@
 // Draws the program's SVG icons at the sizes it shows them, as NAME-SIZE.argb: the pixels as
-// premultiplied ARGB32 words of this machine, the image square. The resource compiler compresses
-// them; showing one then needs neither the SVG engine nor an image decoder, whose plugin lookup
-// alone cost more than reading every icon.
+// premultiplied ARGB32 words of this machine, the image square, stored in the program as they are.
+// Showing one then needs neither the SVG engine nor an image decoder, whose plugin lookup alone
+// cost more than reading every icon.
 //
 //   iconraster OUTDIR SIZE[,SIZE...] FILE.svg...
 #include <QDir>
