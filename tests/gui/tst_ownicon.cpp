@@ -12,18 +12,22 @@
 #include <QTest>
 
 namespace {
-// An icon theme folder holding one 16-pixel image.
-void WriteTheme(const QString& root, const QString& theme, const QString& icon)
+// An icon theme folder holding one 16-pixel image; false when any part could not be written.
+bool WriteTheme(const QString& root, const QString& theme, const QString& icon)
 {
     const QString dir = root + QLatin1Char('/') + theme;
-    QVERIFY(QDir().mkpath(dir + QStringLiteral("/16x16/places")));
+    if (!QDir().mkpath(dir + QStringLiteral("/16x16/places")))
+        return false;
     QFile index(dir + QStringLiteral("/index.theme"));
-    QVERIFY(index.open(QIODevice::WriteOnly));
+    if (!index.open(QIODevice::WriteOnly))
+        return false;
     index.write("[Icon Theme]\nName=" + theme.toUtf8()
                 + "\nDirectories=16x16/places\n\n[16x16/places]\nSize=16\nType=Fixed\n");
+    if (!index.flush())
+        return false;
     QImage image(16, 16, QImage::Format_ARGB32);
     image.fill(Qt::red);
-    QVERIFY(image.save(dir + QStringLiteral("/16x16/places/") + icon + QStringLiteral(".png")));
+    return image.save(dir + QStringLiteral("/16x16/places/") + icon + QStringLiteral(".png"));
 }
 
 bool ShowsSomething(const QImage& image)
@@ -109,8 +113,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, fromTheme);
         QTemporaryDir themes;
-        WriteTheme(themes.path(), QStringLiteral("hicolor"), QStringLiteral("folder"));
-        WriteTheme(themes.path(), QStringLiteral("chosen"), QStringLiteral("folder"));
+        QVERIFY(WriteTheme(themes.path(), QStringLiteral("hicolor"), QStringLiteral("folder")));
+        QVERIFY(WriteTheme(themes.path(), QStringLiteral("chosen"), QStringLiteral("folder")));
         const QStringList searchPaths = QIcon::themeSearchPaths();
         const QString themeName = QIcon::themeName();
         const auto restore = qScopeGuard([&] {
