@@ -245,7 +245,9 @@ private slots:
                  QLocale().toString(QDate(2026, 12, 8), QLocale::ShortFormat));
         // Three rows, the first one printing.
         frame.Router()->Execute(ID_BUTTON_PAUSE);
-        const QString big = WriteFile(m_dir.filePath("Label sheet 01.prn"), PatternBytes(64 << 20, 3));
+        // Each chunk waits for the window, so on a busy machine a large file would take minutes to
+        // reach the shot.
+        const QString big = WriteFile(m_dir.filePath("Label sheet 01.prn"), PatternBytes(4 << 20, 3));
         frame.View()->Queue()->AppendJobRow(big, "Capture", "x1bx40");
         frame.View()->Queue()->AppendJobRow(m_dir.filePath("Receipt 02.prn"), "Capture");
         frame.View()->Queue()->AppendJobRow(m_dir.filePath("Dot matrix 03.prn"), "Этикетки-标签", "x1bx21x05");
@@ -325,8 +327,10 @@ private slots:
         QProcess second;
         second.start(program, {"/f", big, "/pr", "Capture"});
         QVERIFY(second.waitForStarted());
-        QTest::qWait(300);
         QVERIFY(second.processId() > 0);
+        // Well into the transfer however long the start took: the program reads the file as it
+        // sends it, and reads little else.
+        QVERIFY(WaitForBytesRead(second.processId(), 8 << 20, 30000));
         ::kill(pid_t(second.processId()), SIGTERM);
         QVERIFY(second.waitForFinished(20000));
         QCOMPARE(second.exitCode(), 0);

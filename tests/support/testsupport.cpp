@@ -59,6 +59,24 @@ std::optional<QByteArray> WaitForNewCapture(const QStringList& before, int timeo
     return std::nullopt;
 }
 
+bool WaitForBytesRead(qint64 pid, qint64 bytes, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QString counters = QStringLiteral("/proc/%1/io").arg(pid);
+    while (clock.elapsed() < timeoutMs) {
+        QFile file(counters);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.startsWith("rchar:") && line.mid(6).trimmed().toLongLong() >= bytes)
+                return true;
+        }
+        QTest::qWait(20);
+    }
+    return false;
+}
+
 QByteArray PatternBytes(qsizetype size, uint32_t seed)
 {
     QByteArray bytes(size, Qt::Uninitialized);

@@ -36,6 +36,9 @@ QStringList CaptureFiles();
 // Waits for the first capture file that is not in `before` and returns its bytes, or nothing
 // when none appeared in time.
 std::optional<QByteArray> WaitForNewCapture(const QStringList& before, int timeoutMs = 20000);
+// Waits until the process has read at least `bytes` bytes in all with read() and its kin (what it
+// sends over sockets is not counted anywhere); false when it has not in time or has ended.
+bool WaitForBytesRead(qint64 pid, qint64 bytes, int timeoutMs);
 // Bytes of a given length that show any shift or change (not a repeating pattern of 1024).
 QByteArray PatternBytes(qsizetype size, uint32_t seed = 1);
 // A file's bytes; empty when it cannot be read.

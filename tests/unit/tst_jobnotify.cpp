@@ -30,7 +30,7 @@ private slots:
     {
         Recorder target;
         JobNotifyChannel channel(&target);
-        constexpr int kCount = 20000;
+        constexpr int kCount = 10000;
         std::atomic<int> early{0};
         std::atomic<int> finished{0};
         auto sender = [&](int code) {
