@@ -7,7 +7,11 @@
 #include <QPointer>
 
 namespace {
-QList<QPointer<CTaskDialog>> g_openReports;
+struct OpenReport {
+    QPointer<CTaskDialog> dialog;
+    const ErrorReport* report;
+};
+QList<OpenReport> g_openReports;
 
 QWidget* ReportOwner(bool activeFirst)
 {
@@ -33,9 +37,9 @@ void ShowErrorDialog(const ErrorReport& report)
     config.icon = report.information ? CTaskDialog::Icon::Information : CTaskDialog::Icon::Error;
     CTaskDialog dialog(config, ReportOwner(report.information));
     dialog.setWindowModality(Qt::WindowModal);
-    g_openReports.append(&dialog);
+    g_openReports.append({&dialog, &report});
     dialog.exec();
-    g_openReports.removeAll(&dialog);
+    g_openReports.removeIf([&dialog](const OpenReport& open) { return open.dialog == &dialog; });
 }
 
 void InstallErrorDialog()
@@ -43,12 +47,24 @@ void InstallErrorDialog()
     SetErrorPresenter(ShowErrorDialog);
 }
 
+void EndReportsUnattended()
+{
+    SetErrorPresenter({});
+    // Nobody may have read the ones on show: they go where the later ones go. A report already
+    // closed and still unwinding is hidden, and not written twice.
+    for (const OpenReport& open : std::as_const(g_openReports)) {
+        if (open.dialog && open.dialog->isVisible())
+            PrintReport(*open.report);
+    }
+    CloseOpenReports();
+}
+
 bool CloseOpenReports()
 {
     bool closed = false;
-    for (const QPointer<CTaskDialog>& dialog : std::as_const(g_openReports)) {
-        if (dialog) {
-            dialog->reject();
+    for (const OpenReport& open : std::as_const(g_openReports)) {
+        if (open.dialog) {
+            open.dialog->reject();
             closed = true;
         }
     }

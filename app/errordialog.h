@@ -11,3 +11,6 @@ void InstallErrorDialog();
 // Closes every report still on show, so that the threads waiting for them go on (at exit).
 // Returns whether there was one.
 bool CloseOpenReports();
+// For an end that nobody at the window asked for (a signal, the session's end): closes the
+// reports on show, and later ones go to standard error rather than wait for a reader.
+void EndReportsUnattended();

@@ -11,8 +11,8 @@
 namespace {
 std::mutex g_presenterMutex;
 ErrorPresenter g_presenter;
+}
 
-// Without a window system the report goes to standard error, in the same form.
 void PrintReport(const ErrorReport& report)
 {
     QString text = report.title + QLatin1String(": ") + report.mainInstruction + QLatin1Char('\n');
@@ -23,6 +23,7 @@ void PrintReport(const ErrorReport& report)
     std::fputs(text.toLocal8Bit().constData(), stderr);
 }
 
+namespace {
 ErrorPresenter CurrentPresenter()
 {
     std::lock_guard lock(g_presenterMutex);
@@ -83,11 +84,12 @@ void ReportError(uint32_t code, const QString& operation)
 
 void PresentReport(const ErrorReport& report)
 {
-    const ErrorPresenter present = CurrentPresenter();
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) {
-        present(report);
+        CurrentPresenter()(report);
         return;
     }
-    QMetaObject::invokeMethod(app, [&] { present(report); }, Qt::BlockingQueuedConnection);
+    // The presenter is the one in place when the report comes up: the program may have begun to
+    // end while it waited.
+    QMetaObject::invokeMethod(app, [&] { CurrentPresenter()(report); }, Qt::BlockingQueuedConnection);
 }

@@ -22,7 +22,10 @@ ErrorReport BuildErrorReport(uint32_t code, const QString& operation);
 // Shows a report and returns when the user has closed it. Always called on the GUI thread when
 // there is an application object.
 using ErrorPresenter = std::function<void(const ErrorReport&)>;
-// Installs a presenter (the dialog, or a recorder in tests); returns the previous one.
+// Writes a report to standard error, in the dialog's words: the presenter when none is installed.
+void PrintReport(const ErrorReport& report);
+// Installs a presenter (the dialog, or a recorder in tests; none for PrintReport); returns the
+// previous one.
 ErrorPresenter SetErrorPresenter(ErrorPresenter presenter);
 
 // Shows a report or task dialog and returns when the user has closed it; from any thread, like

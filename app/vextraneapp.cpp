@@ -36,6 +36,7 @@ void RouteTerminationSignals(CMainFrame* frame)
     QObject::connect(notifier, &QSocketNotifier::activated, frame, [frame] {
         char byte;
         [[maybe_unused]] const ssize_t n = read(g_signalPipe[0], &byte, 1);
+        EndReportsUnattended();
         frame->ExitApplication();
     });
     struct sigaction action{};
@@ -80,6 +81,7 @@ int RunVextrane(int argc, char** argv)
     CMainFrame frame;
     RouteTerminationSignals(&frame);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame, [&frame](QSessionManager&) {
+        EndReportsUnattended();
         frame.ExitApplication();
     });
     // The job of the command line may start printing before the window shows.

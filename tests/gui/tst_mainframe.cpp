@@ -348,6 +348,22 @@ private slots:
         ::kill(pid_t(third.processId()), SIGTERM);
         QVERIFY(third.waitForFinished(10000));
         QCOMPARE(third.exitCode(), 0);
+
+        // SIGTERM while reports keep coming (the spooler cannot be reached): the one on show and
+        // the worker's later one go to standard error, and nothing waits for a reader.
+        QProcess fourth;
+        QProcessEnvironment unreachable = QProcessEnvironment::systemEnvironment();
+        unreachable.insert(QStringLiteral("CUPS_SERVER"), m_dir.filePath("no-spooler.sock"));
+        fourth.setProcessEnvironment(unreachable);
+        fourth.start(program, {"/f", small, "/pr", "Capture"});
+        QVERIFY(fourth.waitForStarted());
+        QTest::qWait(1000);
+        ::kill(pid_t(fourth.processId()), SIGTERM);
+        QVERIFY(fourth.waitForFinished(10000));
+        QCOMPARE(fourth.exitCode(), 0);
+        const QString errors = QString::fromLocal8Bit(fourth.readAllStandardError());
+        QVERIFY2(errors.contains("Function '::EnumPrinters( )' failed."), qPrintable(errors));
+        QVERIFY2(errors.contains("Function '::OpenPrinter( )' failed."), qPrintable(errors));
     }
 };
 
