@@ -1,6 +1,7 @@
 // The program's command: a second start forwards its command line to the running instance and
 // ends, without loading the GUI libraries; a first start hands its start-up lock over to the
 // program proper (vextrane-gui beside it) and becomes it.
+#include "app/fileargument.h"
 #include "app/instancelock.h"
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 constexpr char kIdentity[] = "05BA935F-0010-4282-88BB-24DD2B683EBB";
@@ -31,16 +33,23 @@ int main(int argc, char** argv)
 {
     const int lock = instance::AcquireStartupLock(instance::LockPath(kIdentity), true);
     const std::string socket = instance::SocketPath(kIdentity);
+    std::vector<std::string> args = WithAbsoluteFile({argv, argv + argc}, CurrentFolder());
+    std::vector<char*> pointers;
     if (instance::FirstInstanceAnswers(socket)) {
-        instance::Forward(socket, instance::EncodeArguments(argc, argv), 30000);
+        for (std::string& arg : args)
+            pointers.push_back(arg.data());
+        instance::Forward(socket, instance::EncodeArguments(int(pointers.size()), pointers.data()), 30000);
         instance::ReleaseStartupLock(lock);
         return 0;
     }
     const std::string program = ProgramFolder() + "/vextrane-gui";
     if (lock >= 0)
         setenv(kLockVariable, std::to_string(lock).c_str(), 1);
-    argv[0] = const_cast<char*>(program.c_str());
-    execv(program.c_str(), argv);
+    args[0] = program;
+    for (std::string& arg : args)
+        pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    execv(program.c_str(), pointers.data());
     std::fprintf(stderr, "vextrane: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
     return 1;
 }

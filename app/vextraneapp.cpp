@@ -2,6 +2,7 @@
 
 #include "app/commandline.h"
 #include "app/errordialog.h"
+#include "app/fileargument.h"
 #include "app/instancechecker.h"
 #include "app/product.h"
 #include "frame/mainframe.h"
@@ -51,8 +52,8 @@ int RunVextrane(int argc, char** argv)
 {
     // Before anything touches the display or the settings: a second start only forwards.
     QStringList args;
-    for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+    for (const std::string& arg : WithAbsoluteFile({argv, argv + argc}, CurrentFolder()))
+        args << QString::fromLocal8Bit(arg);
     // Started through the launcher, which already holds the start-up lock and checked that no
     // instance runs; started directly, take the lock here.
     std::unique_ptr<CInstanceChecker> checker;
@@ -85,7 +86,7 @@ int RunVextrane(int argc, char** argv)
         frame.ExitApplication();
     });
     // The job of the command line may start printing before the window shows.
-    frame.View()->QueueCommandLine(ParseCommandLineArgs(app.arguments()));
+    frame.View()->QueueCommandLine(ParseCommandLineArgs(args));
     if (!frame.m_bHidden)
         frame.show();
     if (!checker->FirstInstanceRunning()) {

@@ -19,9 +19,10 @@ namespace {
 const QString kProgram = QStringLiteral(VEXTRANE_BINARY);
 
 // A start of the program; the later ones forward, so they must not need a display.
-QProcess* Start(const QStringList& args, QObject* parent, bool withDisplay = true)
+QProcess* Start(const QStringList& args, QObject* parent, bool withDisplay = true, const QString& folder = {})
 {
     auto* process = new QProcess(parent);
+    process->setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!withDisplay) {
         env.insert("QT_QPA_PLATFORM", "xcb");
@@ -91,8 +92,9 @@ private slots:
         const QStringList before2 = CaptureFiles();
         QElapsedTimer clock;
         clock.start();
-        QProcess* second = Start({"/f", WriteFile(m_dir.filePath("second file.prn"), "second"), "/pr", "Capture",
-                                  "/esc", "x1b"}, this, false);
+        // Named from the second start's own folder, which is not the first instance's.
+        WriteFile(m_dir.filePath("second file.prn"), "second");
+        QProcess* second = Start({"/f", "second file.prn", "/pr", "Capture", "/esc", "x1b"}, this, false, m_dir.path());
         QVERIFY(second->waitForFinished(10000));
         QCOMPARE(second->exitCode(), 0);
         QVERIFY2(clock.elapsed() < 5000, "the second start did not end quickly");

@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/fileargument.h"
 
 #include "testsupport.h"
 
@@ -113,6 +114,49 @@ private slots:
             QCOMPARE(jobs[0].printer, printer);
             QCOMPARE(jobs[0].esc, esc);
         }
+    }
+
+    // A file named relative to the starting folder reaches a running instance as an absolute path;
+    // the switches read from the result are those of the original, but for the file.
+    void absoluteFile_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("file");
+        const QString prog = QStringLiteral("vextrane");
+        QTest::newRow("relative") << QStringList{prog, "/f", "a.prn", "/pr", "Zebra"} << "/home/u" << "/home/u/a.prn";
+        QTest::newRow("folder with slash") << QStringList{prog, "/f", "a.prn"} << "/home/u/" << "/home/u/a.prn";
+        QTest::newRow("dot slash") << QStringList{prog, "/f", ".//sub/a.prn"} << "/home/u" << "/home/u/sub/a.prn";
+        QTest::newRow("parent kept") << QStringList{prog, "/f", "../a.prn"} << "/home/u" << "/home/u/../a.prn";
+        QTest::newRow("words over arguments") << QStringList{prog, "/esc", "x1b", "/f", "My", "label.prn"} << "/home/u"
+                                               << "/home/u/My label.prn";
+        QTest::newRow("inside the switch") << QStringList{prog, "/f  a b.prn ", "/pr", "P"} << "/home/u" << "/home/u/a b.prn";
+        QTest::newRow("last f counts") << QStringList{prog, "/f", "a.prn", "/f", "b.prn"} << "/home/u" << "/home/u/b.prn";
+        QTest::newRow("absolute") << QStringList{prog, "/f", "/tmp/x/a.prn"} << "/home/u" << "/tmp/x/a.prn";
+        QTest::newRow("in the root folder") << QStringList{prog, "/f", "sub/a.prn"} << "/" << "/sub/a.prn";
+        // "/a.prn" would read as a switch: left as it was.
+        QTest::newRow("would read as a switch") << QStringList{prog, "/f", "a.prn"} << "/" << "a.prn";
+        QTest::newRow("no folder") << QStringList{prog, "/f", "a.prn"} << "" << "a.prn";
+        QTest::newRow("empty f") << QStringList{prog, "/f", "/pr", "P"} << "/home/u" << "";
+        QTest::newRow("no f") << QStringList{prog, "/pr", "P"} << "/home/u" << "";
+    }
+
+    void absoluteFile()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        std::vector<std::string> raw;
+        for (const QString& arg : args)
+            raw.push_back(arg.toStdString());
+        QStringList result;
+        for (const std::string& arg : WithAbsoluteFile(raw, folder.toStdString()))
+            result << QString::fromStdString(arg);
+        Switches expected = Sorted(ParseCommandLineArgs(args));
+        if (expected.contains("f"))
+            expected["f"] = file;
+        QCOMPARE(Sorted(ParseCommandLineArgs(result)), expected);
+        QCOMPARE(result.first(), args.first());
     }
 };
 
