@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 int g_signalPipe[2] = {-1, -1};
@@ -51,9 +52,18 @@ void RouteTerminationSignals(CMainFrame* frame)
 int RunVextrane(int argc, char** argv)
 {
     // Before anything touches the display or the settings: a second start only forwards.
+    // The file named relative to this start's folder, made absolute for whichever instance
+    // prints it; Qt still sees and takes out its own options.
+    std::vector<std::string> given = WithAbsoluteFile({argv, argv + argc}, CurrentFolder());
+    std::vector<char*> pointers;
+    for (std::string& arg : given)
+        pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    argc = int(given.size());
+    argv = pointers.data();
     QStringList args;
-    for (const std::string& arg : WithAbsoluteFile({argv, argv + argc}, CurrentFolder()))
-        args << QString::fromLocal8Bit(arg);
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     // Started through the launcher, which already holds the start-up lock and checked that no
     // instance runs; started directly, take the lock here.
     std::unique_ptr<CInstanceChecker> checker;
@@ -86,7 +96,7 @@ int RunVextrane(int argc, char** argv)
         frame.ExitApplication();
     });
     // The job of the command line may start printing before the window shows.
-    frame.View()->QueueCommandLine(ParseCommandLineArgs(args));
+    frame.View()->QueueCommandLine(ParseCommandLineArgs(app.arguments()));
     if (!frame.m_bHidden)
         frame.show();
     if (!checker->FirstInstanceRunning()) {
