@@ -1,7 +1,7 @@
 // The program's command: a second start forwards its command line to the running instance and
 // ends, without loading the GUI libraries; a first start hands its start-up lock over to the
 // program proper (vextrane-gui beside it) and becomes it.
-#include "app/fileargument.h"
+#include "app/switchsegments.h"
 #include "app/instancelock.h"
 
 #include <cerrno>

@@ -2,7 +2,7 @@
 
 #include "app/commandline.h"
 #include "app/errordialog.h"
-#include "app/fileargument.h"
+#include "app/switchsegments.h"
 #include "app/instancechecker.h"
 #include "app/product.h"
 #include "frame/mainframe.h"

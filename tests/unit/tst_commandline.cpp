@@ -1,5 +1,5 @@
 #include "app/commandline.h"
-#include "app/fileargument.h"
+#include "app/switchsegments.h"
 
 #include "testsupport.h"
 

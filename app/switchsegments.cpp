@@ -1,4 +1,4 @@
-#include "app/fileargument.h"
+#include "app/switchsegments.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,17 +12,18 @@ bool StartsSwitch(const std::string& arg)
     return !arg.empty() && arg[0] == '/' && arg.find('/', 1) == std::string::npos;
 }
 
+// The C library's white-space class, not Unicode's.
 bool IsCSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// A segment's name and value as the parser splits them: the first blank-separated word, and the
-// rest trimmed of white space.
-bool SplitSegment(const std::string& segment, std::string& name, std::string& value)
+}
+
+bool SplitSegment(std::string_view segment, std::string& name, std::string& value)
 {
     const size_t start = segment.find_first_not_of(' ');
-    if (start == std::string::npos)
+    if (start == std::string_view::npos)
         return false;
     const size_t end = std::min(segment.find(' ', start), segment.size());
     name = segment.substr(start, end - start);
@@ -36,32 +37,36 @@ bool SplitSegment(const std::string& segment, std::string& name, std::string& va
     return true;
 }
 
+std::vector<SwitchSegment> SwitchSegments(const std::vector<std::string>& args)
+{
+    std::vector<SwitchSegment> switches;
+    size_t i = 1;
+    while (i < args.size() && !StartsSwitch(args[i]))
+        ++i;
+    while (i < args.size()) {
+        SwitchSegment segment;
+        segment.begin = i;
+        std::string text = args[i].substr(1);
+        for (++i; i < args.size() && !StartsSwitch(args[i]); ++i)
+            text += ' ' + args[i];
+        segment.end = i;
+        if (SplitSegment(text, segment.name, segment.value))
+            switches.push_back(std::move(segment));
+    }
+    return switches;
 }
 
 std::vector<std::string> WithAbsoluteFile(std::vector<std::string> args, const std::string& folder)
 {
     if (folder.empty() || folder[0] != '/')
         return args;
-    // The last segment named "f": its switch argument and the end of the arguments it takes.
-    size_t fileBegin = 0;
-    size_t fileEnd = 0;
-    std::string file;
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (!StartsSwitch(args[i]))
-            continue;
-        size_t end = i + 1;
-        std::string segment = args[i].substr(1);
-        while (end < args.size() && !StartsSwitch(args[end]))
-            segment += ' ' + args[end++];
-        std::string name, value;
-        if (SplitSegment(segment, name, value) && name == "f") {
-            fileBegin = i;
-            fileEnd = end;
-            file = value;
-        }
-        i = end - 1;
-    }
-    if (fileBegin == 0 || file.empty() || file[0] == '/')
+    const std::vector<SwitchSegment> switches = SwitchSegments(args);
+    const auto last = std::find_if(switches.rbegin(), switches.rend(),
+                                   [](const SwitchSegment& segment) { return segment.name == "f"; });
+    if (last == switches.rend())
+        return args;
+    std::string file = last->value;
+    if (file.empty() || file[0] == '/')
         return args;
     while (file.compare(0, 2, "./") == 0)
         file.erase(0, file.find_first_not_of('/', 1));
@@ -73,8 +78,8 @@ std::vector<std::string> WithAbsoluteFile(std::vector<std::string> args, const s
     absolute += file;
     if (StartsSwitch(absolute))
         return args;
-    args.erase(args.begin() + std::ptrdiff_t(fileBegin), args.begin() + std::ptrdiff_t(fileEnd));
-    args.insert(args.begin() + std::ptrdiff_t(fileBegin), {"/f", absolute});
+    args.erase(args.begin() + std::ptrdiff_t(last->begin), args.begin() + std::ptrdiff_t(last->end));
+    args.insert(args.begin() + std::ptrdiff_t(last->begin), {"/f", absolute});
     return args;
 }
 

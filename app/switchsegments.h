@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The command line's switches read without Qt, so that the launcher reads them as the program does.
+
+// One switch: its name and value, and the arguments [begin, end) that it spans.
+struct SwitchSegment {
+    std::string name;
+    std::string value;
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+// A switch's text split into its name (the first blank-separated word) and its value (the rest,
+// trimmed of the C library's white space); false when the text is blank.
+bool SplitSegment(std::string_view segment, std::string& name, std::string& value);
+
+// The switches of an argument list, the program first: an argument that starts with "/" and holds
+// no other "/" starts a switch, which takes the following arguments up to the next such argument.
+std::vector<SwitchSegment> SwitchSegments(const std::vector<std::string>& args);
+
+// The arguments with the file of the "f" switch that counts (the last one) made absolute against
+// `folder`: a running instance, whose current folder may be another, then opens the same file.
+// All else stays as it was, and so does everything when `folder` is empty or the absolute path
+// would read as a switch of its own.
+std::vector<std::string> WithAbsoluteFile(std::vector<std::string> args, const std::string& folder);
+
+// The process's current folder; empty when it has none (it was removed).
+std::string CurrentFolder();
