@@ -3,6 +3,7 @@
 // program proper (vextrane-gui beside it) and becomes it.
 #include "app/switchsegments.h"
 #include "app/instancelock.h"
+#include "app/product.h"
 
 #include <cerrno>
 #include <climits>
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
         instance::ReleaseStartupLock(lock);
         return 0;
     }
-    const std::string program = ProgramFolder() + "/vextrane-gui";
+    const std::string program = ProgramFolder() + "/" + kProgramFileName;
     if (lock >= 0)
         setenv(kLockVariable, std::to_string(lock).c_str(), 1);
     args[0] = program;

@@ -9,3 +9,6 @@ inline constexpr char kHelpPath[] = "/help/index.html";
 inline constexpr char kNoticeLine1[] = "Copyright (C) 2026 Kestrelworks";
 inline constexpr char kNoticeLine2[] = "All rights reserved.";
 inline constexpr char kDesktopFileName[] = "vextrane";
+// The command people run, and the program proper it becomes (beside it in the same folder).
+inline constexpr char kLauncherFileName[] = "vextrane";
+inline constexpr char kProgramFileName[] = "vextrane-gui";

@@ -1,5 +1,7 @@
 #include "platform/userfolders.h"
 
+#include "app/product.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,5 +16,9 @@ QString UserDataFolder()
 
 QString ProgramFilePath()
 {
-    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const QFileInfo self(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+    // The log and the autostart entry belong to the command people know, however it was started.
+    if (self.fileName() == QLatin1String(kProgramFileName))
+        return self.path() + QLatin1Char('/') + QLatin1String(kLauncherFileName);
+    return self.filePath();
 }

@@ -311,15 +311,27 @@ private slots:
         const QString program = QStringLiteral(VEXTRANE_BINARY);
         const QString small = WriteFile(m_dir.filePath("cmd line.prn"), "from the command line");
         QStringList before = CaptureFiles();
+        // The log is the command's, named as people call the program, not as its inner file.
+        SettingsStore::WriteInt(kOptions, QString::fromLatin1(Settings::kWriteLog), 1);
+        const QString log = qEnvironmentVariable("XDG_DATA_HOME") + "/vextrane/vextrane.log";
+        QFile::remove(log);
         QProcess first;
         first.start(program, {"/f", small, "/pr", "Capture", "/esc", "x1bx40"});
         QVERIFY(first.waitForStarted());
         QCOMPARE(WaitForNewCapture(before), std::optional<QByteArray>("\x1b@from the command line"));
         QVERIFY(first.processId() > 0);
+        // The line is written before the row goes; the capture may come first.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 10000);
         ::kill(pid_t(first.processId()), SIGTERM);
         QVERIFY(first.waitForFinished(10000));
         QCOMPARE(first.exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.exitCode(), 0);
+        QFile logFile(log);
+        QVERIFY(logFile.open(QIODevice::ReadOnly));
+        const QByteArray bytes = logFile.readAll();
+        const QString line = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        QVERIFY2(line.endsWith("\tBytes:         21\t" + small + "\r\n"), qPrintable(line));
+        SettingsStore::WriteInt(kOptions, QString::fromLatin1(Settings::kWriteLog), 0);
 
         const QByteArray content = PatternBytes(256 << 20, 5);
         const QString big = WriteFile(m_dir.filePath("long.prn"), content);
