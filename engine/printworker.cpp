@@ -27,24 +27,41 @@ constexpr size_t kReadAhead = 64 * 1024;
 std::atomic<int> g_liveWorkers{0};
 
 // Reads the file in large blocks and hands it out in chunks: the chunks are what they would be
-// with one small read each, without a system call per chunk.
+// with one small read each, without a system call per chunk. A pipe or a device is read as its
+// data comes, and a stop request ends the wait for it.
 class ChunkReader {
 public:
-    ChunkReader(int fd, char* block, size_t size)
+    static constexpr ssize_t kStopped = -2;
+
+    ChunkReader(int fd, char* block, size_t size, AutoResetEvent* stop)
         : m_fd(fd)
         , m_block(block)
         , m_size(size)
+        , m_stop(stop)
     {
+        struct stat st{};
+        m_waitForData = fstat(fd, &st) == 0 && !S_ISREG(st.st_mode);
     }
 
-    // Copies up to `size` bytes into `out`; 0 at end of file, -1 with errno on a failed read.
+    // Copies up to `size` bytes into `out`; 0 at end of file, -1 with errno on a failed read,
+    // kStopped when a stop was asked for while no data was there.
     ssize_t Read(char* out, size_t size)
     {
         if (m_pos == m_end) {
             ssize_t n;
-            do
+            for (;;) {
+                // A pipe that no writer has opened yet reads as ended: wait for one first.
+                if (m_waitForData) {
+                    const int ready = WaitForReadableOrEvent(m_fd, *m_stop);
+                    if (ready == 0)
+                        return kStopped;
+                    if (ready < 0)
+                        return -1;
+                }
                 n = read(m_fd, m_block, m_size);
-            while (n < 0 && errno == EINTR);
+                if (n >= 0 || !(errno == EINTR || (errno == EAGAIN && m_waitForData)))
+                    break;
+            }
             if (n <= 0)
                 return n;
             m_pos = 0;
@@ -60,14 +77,17 @@ private:
     int m_fd;
     char* m_block;
     size_t m_size;
+    AutoResetEvent* m_stop;
+    bool m_waitForData = false;
     size_t m_pos = 0;
     size_t m_end = 0;
 };
 
 // Opens the job's file for reading; -1 with the last error set (in its HRESULT form) on failure.
+// The open never waits: a pipe without a writer would hold it, out of reach of Stop and of the exit.
 int OpenJobFile(const QString& file)
 {
-    const int fd = open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     int err = fd < 0 ? errno : 0;
     struct stat st{};
     if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -158,7 +178,7 @@ unsigned PrintThreadProc(PRINT_JOB_INFO* info)
     uint64_t total = 0;
     uint32_t result = 0;
     AutoResetEvent* const pair[2] = {g_hStopEvent, g_hContinueEvent};
-    ChunkReader reader(fd, buffer->data() + kChunkSize, kReadAhead);
+    ChunkReader reader(fd, buffer->data() + kChunkSize, kReadAhead, g_hStopEvent);
     g_hContinueEvent->Set();
     for (;;) {
         const int signalled = WaitForAny(pair);
@@ -172,6 +192,11 @@ unsigned PrintThreadProc(PRINT_JOB_INFO* info)
             break;
         }
         ssize_t n = reader.Read(buffer->data(), kChunkSize);
+        if (n == ChunkReader::kStopped) {
+            // The wait takes the stop request, ahead of this token.
+            g_hContinueEvent->Set();
+            continue;
+        }
         if (n < 0) {
             const int err = errno;
             result = HResultFromErrno(err);

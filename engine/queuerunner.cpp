@@ -8,9 +8,7 @@
 #include "res/stringtable.h"
 
 #include <QFile>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 CQueueRunner::CQueueRunner(QueueModel* queue, QueueRunnerHost* host, QObject* parent)
     : QObject(parent)
@@ -98,15 +96,12 @@ void CQueueRunner::MakeJobRecord(const QueueRow& row)
     m_job.bWriteLog = m_host->WriteLog() ? 1 : 0;
 
     // A size that cannot be read counts as 0 (the percentage then shows 0), never as the size
-    // of the previous job.
+    // of the previous job. The file is not opened: opening a named pipe would wait for its writer
+    // here, on the window's thread, and closing it again would break that writer's pipe.
     m_nFileSize = 0;
-    const int fd = open(QFile::encodeName(m_job.strFile).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        struct stat st{};
-        if (fstat(fd, &st) == 0)
-            m_nFileSize = uint64_t(st.st_size);
-        close(fd);
-    }
+    struct stat st{};
+    if (stat(QFile::encodeName(m_job.strFile).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        m_nFileSize = uint64_t(st.st_size);
 }
 
 int CQueueRunner::Percent(uint64_t total, uint64_t fileSize)

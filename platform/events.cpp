@@ -187,3 +187,37 @@ int WaitForEventOrTimer(AutoResetEvent& event, WaitableTimer& timer)
     --event.m_sleepers;
     return result;
 }
+
+int WaitForReadableOrEvent(int fd, AutoResetEvent& event)
+{
+    if (!event.isValid()) {
+        SetLastErrorFromErrno(EBADF);
+        errno = EBADF;
+        return WAIT_FAILED_INDEX;
+    }
+    ++event.m_sleepers;
+    int result = WAIT_FAILED_INDEX;
+    for (;;) {
+        if (event.m_signalled.load()) {
+            result = 0;
+            break;
+        }
+        pollfd fds[2] = {{event.m_fd, POLLIN, 0}, {fd, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            SetLastErrorFromErrno(err);
+            errno = err;
+            break;
+        }
+        if (fds[0].revents & POLLIN)
+            DrainFd(event.m_fd);
+        if (fds[1].revents) {
+            result = event.m_signalled.load() ? 0 : 1;
+            break;
+        }
+    }
+    --event.m_sleepers;
+    return result;
+}

@@ -20,6 +20,7 @@ public:
 private:
     friend int WaitForAny(std::span<AutoResetEvent* const>, int);
     friend int WaitForEventOrTimer(AutoResetEvent&, class WaitableTimer&);
+    friend int WaitForReadableOrEvent(int, AutoResetEvent&);
     bool TryConsume();
 
     // The state lives in the atomic; the eventfd only wakes threads that sleep in a wait, so a
@@ -62,3 +63,8 @@ private:
 // Waits for the event (index 0, consumed) or the timer (index 1, left signalled), the event first
 // when both are; WAIT_FAILED_INDEX with the last error set on failure.
 int WaitForEventOrTimer(AutoResetEvent& event, WaitableTimer& timer);
+
+// Waits until the descriptor can be read without blocking (1: data, end of input or an error to
+// read), or the event is signalled (0, left signalled for the next wait), the event first when
+// both are; WAIT_FAILED_INDEX with errno and the last error set on failure.
+int WaitForReadableOrEvent(int fd, AutoResetEvent& event);

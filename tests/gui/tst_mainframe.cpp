@@ -27,6 +27,9 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString kOptions = QStringLiteral("Options");
@@ -350,6 +353,43 @@ private slots:
         QVERIFY2(captured, "the stopped job's document was not ended");
         QVERIFY(captured->size() > 0 && captured->size() < content.size());
         QVERIFY(*captured == content.left(captured->size()));
+
+        // A named pipe prints what its writer sends; one that nobody writes holds neither the
+        // job past Stop nor the program past SIGTERM.
+        const QString fifo = m_dir.filePath("label pipe");
+        QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        before = CaptureFiles();
+        QProcess piped;
+        piped.start(program, {"/f", fifo, "/pr", "Capture"});
+        QVERIFY(piped.waitForStarted());
+        int writer = -1;
+        // Opening for writing without a reader fails at once; the program opens it when it prints.
+        const auto openWriter = [&] {
+            if (writer < 0)
+                writer = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            return writer >= 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(openWriter(), 20000);
+        QCOMPARE(write(writer, "label via a pipe", 16), ssize_t(16));
+        close(writer);
+        QCOMPARE(WaitForNewCapture(before), std::optional<QByteArray>("label via a pipe"));
+        ::kill(pid_t(piped.processId()), SIGTERM);
+        QVERIFY(piped.waitForFinished(10000));
+        QCOMPARE(piped.exitCode(), 0);
+        QProcess unwritten;
+        unwritten.start(program, {"/f", fifo, "/pr", "Capture"});
+        QVERIFY(unwritten.waitForStarted());
+        const auto holdsPipe = [&] {
+            const QString fds = QStringLiteral("/proc/%1/fd").arg(unwritten.processId());
+            for (const QFileInfo& fd : QDir(fds).entryInfoList(QDir::System))
+                if (fd.symLinkTarget() == fifo)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(holdsPipe(), 20000);
+        ::kill(pid_t(unwritten.processId()), SIGTERM);
+        QVERIFY(unwritten.waitForFinished(10000));
+        QCOMPARE(unwritten.exitCode(), 0);
 
         // SIGTERM while an error report waits for the user: the report closes, the program ends.
         QProcess third;

@@ -7,7 +7,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using Notes = QList<JobHarness::Notification>;
 Q_DECLARE_METATYPE(Notes)
@@ -177,6 +183,54 @@ private slots:
         QCOMPARE(harness.Notifications(), Notes({{JOB_FINISHED, 0}}));
         QCOMPARE(reports.Reports().size(), 1);
         QCOMPARE(reports.Reports()[0].operation, QStringLiteral("::WaitForMultipleObjects"));
+    }
+
+    // A named pipe is read as its writer sends; while it has nothing to give, Stop still ends the
+    // job, whether no writer came or one came and stays silent.
+    void pipe_data()
+    {
+        QTest::addColumn<bool>("writer");
+        QTest::addColumn<QByteArrayList>("bursts");
+        QTest::newRow("no writer, Stop") << false << QByteArrayList{};
+        QTest::newRow("silent writer, Stop") << true << QByteArrayList{};
+        QTest::newRow("two bursts") << true << QByteArrayList{PatternBytes(1500, 7), PatternBytes(700, 8)};
+    }
+
+    void pipe()
+    {
+        QFETCH(bool, writer);
+        QFETCH(QByteArrayList, bursts);
+        const QString fifo = m_dir.filePath(QStringLiteral("pipe"));
+        QFile::remove(fifo);
+        QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const QByteArray sent = bursts.join();
+        std::thread feeder([&] {
+            if (!writer)
+                return;
+            const int fd = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_CLOEXEC);
+            for (const QByteArray& burst : bursts) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                [[maybe_unused]] const ssize_t n = write(fd, burst.constData(), size_t(burst.size()));
+            }
+            if (bursts.isEmpty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            close(fd);
+        });
+        if (bursts.isEmpty())
+            QTimer::singleShot(300, [] { g_hStopEvent->Set(); });
+        ReportRecorder reports;
+        JobHarness harness;
+        PRINT_JOB_INFO info = MakeJob(fifo, QStringLiteral("P"));
+        info.bWriteLog = 1;
+        const bool finished = harness.Run(info, 10000);
+        feeder.join();
+        QVERIFY2(finished, "the job waited for the pipe past Stop");
+        QCOMPARE(harness.Notifications().last(), JobHarness::Notification({JOB_FINISHED, 0}));
+        QCOMPARE(m_spooler->Bytes(), sent);
+        QCOMPARE(m_spooler->Calls().last(2), QStringList({"EndDocPrinter", "ClosePrinter"}));
+        QVERIFY(reports.Reports().isEmpty());
+        // Only a pipe read to its end is a job done.
+        QCOMPARE(QFile::remove(info.strLogFile), !sent.isEmpty());
     }
 
     void logFailureStillFinishes()
