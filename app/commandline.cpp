@@ -1,21 +1,28 @@
 #include "app/commandline.h"
 
 #include "app/switchsegments.h"
+#include "platform/filename.h"
 
 namespace {
 
-std::vector<std::string> Utf8(const QStringList& strings)
+// The switches are read in bytes; a file name's bytes that are not UTF-8 come back unchanged.
+std::string Bytes(const QString& string)
+{
+    return EncodeFileName(string).toStdString();
+}
+
+std::vector<std::string> Bytes(const QStringList& strings)
 {
     std::vector<std::string> out;
     out.reserve(size_t(strings.size()));
     for (const QString& string : strings)
-        out.push_back(string.toStdString());
+        out.push_back(Bytes(string));
     return out;
 }
 
 void Insert(SwitchTable& table, const std::string& name, const std::string& value)
 {
-    table.insert(QString::fromStdString(name), QString::fromStdString(value));
+    table.insert(DecodeFileName(name), DecodeFileName(value));
 }
 
 }
@@ -28,7 +35,7 @@ SwitchTable ParseCommandLineText(const QString& text)
     SwitchTable table;
     std::string name, value;
     for (qsizetype i = 1; i < segments.size(); ++i) {
-        if (SplitSegment(segments[i].toStdString(), name, value))
+        if (SplitSegment(Bytes(segments[i]), name, value))
             Insert(table, name, value);
     }
     return table;
@@ -37,7 +44,7 @@ SwitchTable ParseCommandLineText(const QString& text)
 SwitchTable ParseCommandLineArgs(const QStringList& args)
 {
     SwitchTable table;
-    for (const SwitchSegment& segment : SwitchSegments(Utf8(args)))
+    for (const SwitchSegment& segment : SwitchSegments(Bytes(args)))
         Insert(table, segment.name, segment.value);
     return table;
 }

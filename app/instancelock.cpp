@@ -1,5 +1,7 @@
 #include "app/instancelock.h"
 
+#include "platform/filename.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -61,39 +63,6 @@ void AppendUnit(std::string& out, uint32_t unit)
 {
     out.push_back(char(unit & 0xFF));
     out.push_back(char((unit >> 8) & 0xFF));
-}
-
-void AppendCodePoint(std::string& out, uint32_t cp)
-{
-    if (cp >= 0x10000) {
-        cp -= 0x10000;
-        AppendUnit(out, 0xD800 + (cp >> 10));
-        AppendUnit(out, 0xDC00 + (cp & 0x3FF));
-    } else {
-        AppendUnit(out, cp);
-    }
-}
-
-// Decodes one UTF-8 sequence at s[i]; advances i. U+FFFD for a malformed one.
-uint32_t DecodeUtf8(std::string_view s, size_t& i)
-{
-    const auto byte = [&](size_t k) { return uint8_t(s[k]); };
-    const uint8_t b0 = byte(i++);
-    if (b0 < 0x80)
-        return b0;
-    int extra = b0 >= 0xF0 && b0 < 0xF5 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC2 && b0 < 0xE0 ? 1 : -1;
-    if (extra < 0)
-        return 0xFFFD;
-    uint32_t cp = b0 & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (byte(i) & 0xC0) != 0x80)
-            return 0xFFFD;
-        cp = (cp << 6) | (byte(i++) & 0x3F);
-    }
-    const bool overlong = (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
-        return 0xFFFD;
-    return cp;
 }
 
 }
@@ -205,9 +174,8 @@ std::string EncodeArguments(int argc, const char* const* argv)
 {
     std::string out;
     for (int a = 0; a < argc; ++a) {
-        const std::string_view arg = argv[a];
-        for (size_t i = 0; i < arg.size();)
-            AppendCodePoint(out, DecodeUtf8(arg, i));
+        for (const char16_t unit : FileNameFromBytes(argv[a]))
+            AppendUnit(out, unit);
         AppendUnit(out, 0);
     }
     return out;

@@ -6,6 +6,7 @@
 #include "app/instancechecker.h"
 #include "app/product.h"
 #include "frame/mainframe.h"
+#include "platform/filename.h"
 #include "res/stringtable.h"
 #include "views/vextraneview.h"
 
@@ -61,9 +62,14 @@ int RunVextrane(int argc, char** argv)
     pointers.push_back(nullptr);
     argc = int(given.size());
     argv = pointers.data();
-    QStringList args;
-    for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+    // A file name that is not UTF-8 keeps its bytes (QCoreApplication::arguments() would not).
+    const auto arguments = [&] {
+        QStringList args;
+        for (int i = 0; i < argc; ++i)
+            args << DecodeFileName(argv[i]);
+        return args;
+    };
+    const QStringList args = arguments();
     // Started through the launcher, which already holds the start-up lock and checked that no
     // instance runs; started directly, take the lock here.
     std::unique_ptr<CInstanceChecker> checker;
@@ -96,7 +102,8 @@ int RunVextrane(int argc, char** argv)
         frame.ExitApplication();
     });
     // The job of the command line may start printing before the window shows.
-    frame.View()->QueueCommandLine(ParseCommandLineArgs(app.arguments()));
+    // QApplication has taken its own options out of argc and argv by now.
+    frame.View()->QueueCommandLine(ParseCommandLineArgs(arguments()));
     if (!frame.m_bHidden)
         frame.show();
     if (!checker->FirstInstanceRunning()) {

@@ -3,10 +3,10 @@
 #include "app/reporterror.h"
 #include "engine/esctokens.h"
 #include "engine/joblog.h"
+#include "platform/filename.h"
 #include "platform/lasterror.h"
 #include "platform/spooler.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
@@ -87,7 +87,7 @@ private:
 // The open never waits: a pipe without a writer would hold it, out of reach of Stop and of the exit.
 int OpenJobFile(const QString& file)
 {
-    const int fd = open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = open(EncodeFileName(file).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     int err = fd < 0 ? errno : 0;
     struct stat st{};
     if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {

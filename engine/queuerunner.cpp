@@ -5,9 +5,9 @@
 #include "engine/printworker.h"
 #include "frame/settingsstore.h"
 #include "platform/eventloop.h"
+#include "platform/filename.h"
 #include "res/stringtable.h"
 
-#include <QFile>
 #include <sys/stat.h>
 
 CQueueRunner::CQueueRunner(QueueModel* queue, QueueRunnerHost* host, QObject* parent)
@@ -100,7 +100,7 @@ void CQueueRunner::MakeJobRecord(const QueueRow& row)
     // here, on the window's thread, and closing it again would break that writer's pipe.
     m_nFileSize = 0;
     struct stat st{};
-    if (stat(QFile::encodeName(m_job.strFile).constData(), &st) == 0 && S_ISREG(st.st_mode))
+    if (stat(EncodeFileName(m_job.strFile).constData(), &st) == 0 && S_ISREG(st.st_mode))
         m_nFileSize = uint64_t(st.st_size);
 }
 

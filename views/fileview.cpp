@@ -1,6 +1,7 @@
 #include "views/fileview.h"
 
 #include "frame/settingsstore.h"
+#include "platform/filename.h"
 #include "res/stringtable.h"
 #include "views/columnwidths.h"
 #include "views/idlist.h"
@@ -8,10 +9,10 @@
 #include "views/shelltreectrl.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <sys/stat.h>
 
 // The pane's client area: lays the list out inside a one-pixel frame and tells the pane its width.
 class CFileView::Client : public QWidget {
@@ -57,7 +58,9 @@ QString CFileView::StartFolder()
 {
     if (const auto stored = SettingsStore::ReadBinary(QString::fromLatin1(Settings::kOptions), QString::fromLatin1(Settings::kInitialFolder))) {
         // A value that is not a well-formed identity, or a folder that is gone, counts as none.
-        if (const auto path = PathFromIdList(*stored); path && QFileInfo(*path).isDir())
+        struct stat st{};
+        if (const auto path = PathFromIdList(*stored);
+            path && ::stat(EncodeFileName(*path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
             return *path;
     }
     return QDir::homePath();

@@ -1,5 +1,7 @@
 #include "views/idlist.h"
 
+#include "platform/filename.h"
+
 #include <QDir>
 #include <QtEndian>
 
@@ -10,7 +12,7 @@ QByteArray IdListFromPath(const QString& absolutePath)
     QByteArray bytes;
     const QStringList components = QDir::cleanPath(absolutePath).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString& component : components) {
-        const QByteArray name = component.toUtf8();
+        const QByteArray name = EncodeFileName(component);
         if (name.size() > 0xFFFF - 2)
             return {};
         char cb[2];
@@ -37,7 +39,7 @@ std::optional<QString> PathFromIdList(const QByteArray& bytes)
         const QByteArray name = bytes.mid(offset + 2, cb - 2);
         if (name == "." || name == ".." || name.contains('/') || name.contains('\0'))
             return std::nullopt;
-        path += QLatin1Char('/') + QString::fromUtf8(name);
+        path += QLatin1Char('/') + DecodeFileName(name);
         offset += cb;
     }
     return path.isEmpty() ? QStringLiteral("/") : path;

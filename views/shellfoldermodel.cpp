@@ -1,16 +1,16 @@
 #include "views/shellfoldermodel.h"
 
+#include "platform/filename.h"
 #include "views/shellicons.h"
 
 #include <QCollator>
 #include <QDateTime>
-#include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QThread>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <algorithm>
 
@@ -46,22 +46,42 @@ static QString TypeOfName(const QMimeDatabase& mimes, const QString& name, QHash
 void FolderLister::List(const QString& folder, quint64 generation)
 {
     auto stale = [&] { return m_current->load(std::memory_order_relaxed) != generation; };
-    QList<QFileInfo> files;
+    // The folder is read in bytes, so a name that is not UTF-8 keeps them (QDirIterator's would
+    // not) and its file can be printed.
+    struct File {
+        QString name;
+        struct stat st;
+    };
+    std::vector<File> files;
     if (!folder.isEmpty()) {
-        // Without QDir::Hidden: hidden files are left out.
-        QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot);
-        while (it.hasNext()) {
-            files.append(it.nextFileInfo());
-            if ((files.size() & 1023) == 0 && stale())
-                return;
+        const QByteArray base = EncodeFileName(folder) + '/';
+        if (DIR* dir = opendir(base.constData())) {
+            QByteArray path = base;
+            while (const dirent* entry = readdir(dir)) {
+                // Hidden files are left out, and so are "." and "..".
+                if (entry->d_name[0] == '.')
+                    continue;
+                path.truncate(base.size());
+                path += entry->d_name;
+                // Files and links to files; no folders, devices, pipes or broken links.
+                File file{DecodeFileName(entry->d_name), {}};
+                if (::stat(path.constData(), &file.st) != 0 || !S_ISREG(file.st.st_mode))
+                    continue;
+                files.push_back(std::move(file));
+                if ((files.size() & 1023) == 0 && stale()) {
+                    closedir(dir);
+                    return;
+                }
+            }
+            closedir(dir);
         }
     }
 
     const QCollator collator = NameOrder();
-    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
-    keys.reserve(size_t(files.size()));
-    for (qsizetype i = 0; i < files.size(); ++i)
-        keys.emplace_back(collator.sortKey(files[i].fileName()), i);
+    std::vector<std::pair<QCollatorSortKey, size_t>> keys;
+    keys.reserve(files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        keys.emplace_back(collator.sortKey(files[i].name), i);
     if (stale())
         return;
     std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
@@ -73,15 +93,11 @@ void FolderLister::List(const QString& folder, quint64 generation)
     sinceBatch.start();
     int rank = 0;
     for (const auto& [key, index] : keys) {
-        const QFileInfo& info = files[index];
+        const File& file = files[index];
         ShellItem item;
-        item.name = info.fileName();
-        // stat() itself: QFileInfo's local-time conversion costs more than the call.
-        struct stat st {};
-        if (::stat(QFile::encodeName(info.filePath()).constData(), &st) == 0) {
-            item.size = st.st_size;
-            item.modified = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-        }
+        item.name = file.name;
+        item.size = file.st.st_size;
+        item.modified = qint64(file.st.st_mtim.tv_sec) * 1000 + file.st.st_mtim.tv_nsec / 1000000;
         item.mimeName = TypeOfName(mimes, item.name, &typeBySuffix);
         item.nameRank = rank++;
         batch.append(std::move(item));

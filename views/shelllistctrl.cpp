@@ -1,5 +1,6 @@
 #include "views/shelllistctrl.h"
 
+#include "platform/filename.h"
 #include "views/shellfoldermodel.h"
 #include "views/shelltreectrl.h"
 
@@ -220,7 +221,8 @@ void CMFCShellListCtrl::OpenItem(int item)
 {
     const QString path = GetItemPath(item);
     if (!path.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        // From the name's bytes: QUrl::fromLocalFile would turn one that is not UTF-8 into U+FFFD.
+        QDesktopServices::openUrl(QUrl::fromEncoded("file://" + EncodeFileName(path).toPercentEncoding("/")));
 }
 
 bool CMFCShellListCtrl::eventFilter(QObject* watched, QEvent* event)

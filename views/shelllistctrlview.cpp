@@ -1,9 +1,10 @@
 #include "views/shelllistctrlview.h"
 
 #include "engine/queuerunner.h"
+#include "platform/filename.h"
 #include "views/vextraneview.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
 #include <numeric>
 
 CMFCShellListCtrlView::CMFCShellListCtrlView(QWidget* parent)
@@ -16,7 +17,8 @@ QStringList CMFCShellListCtrlView::AcceptedPaths(const QList<int>& items) const
     QStringList paths;
     for (int item : items) {
         const QString path = GetItemPath(item);
-        if (!path.isEmpty() && QFileInfo::exists(path))
+        struct stat st{};
+        if (!path.isEmpty() && ::stat(EncodeFileName(path).constData(), &st) == 0)
             paths << path;
     }
     return paths;

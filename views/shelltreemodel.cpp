@@ -1,15 +1,17 @@
 #include "views/shelltreemodel.h"
 
+#include "platform/filename.h"
 #include "views/shellfoldermodel.h"
 #include "views/shellicons.h"
 
 #include <QCollator>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileSystemWatcher>
 #include <QSet>
 #include <QThread>
 #include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 // Open folders are watched for folders that come and go, up to a bound the system's watches allow.
@@ -19,10 +21,22 @@ constexpr qsizetype kMaxWatchedFolders = 512;
 QStringList SubfolderLister::Subfolders(const QString& path)
 {
     QStringList names;
-    // Without QDir::Hidden: hidden folders are left out.
-    QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot);
-    while (it.hasNext())
-        names << it.nextFileInfo().fileName();
+    // In bytes, so that a name that is not UTF-8 can be opened in turn.
+    const QByteArray base = EncodeFileName(path) + '/';
+    if (DIR* dir = opendir(base.constData())) {
+        QByteArray entryPath = base;
+        while (const dirent* entry = readdir(dir)) {
+            // Hidden folders are left out, and so are "." and "..".
+            if (entry->d_name[0] == '.')
+                continue;
+            entryPath.truncate(base.size());
+            entryPath += entry->d_name;
+            struct stat st{};
+            if (::stat(entryPath.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+                names << DecodeFileName(entry->d_name);
+        }
+        closedir(dir);
+    }
     std::sort(names.begin(), names.end(), NameOrder());
     return names;
 }

@@ -5,6 +5,7 @@
 #include "frame/ribbonbar.h"
 #include "frame/settingsstore.h"
 #include "platform/cupsspooler.h"
+#include "platform/filename.h"
 #include "platform/recordingspooler.h"
 #include "res/commands.h"
 #include "testsupport.h"
@@ -29,6 +30,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QString kOptions = QStringLiteral("Options");
@@ -285,6 +289,49 @@ private slots:
         QCOMPARE(*printed, ReadFileBytes(m_folder + "/b.prn"));
         QTRY_COMPARE(frame.View()->Queue()->rowCount(), 0);
         QTRY_COMPARE(LiveWorkerCount(), 0);
+    }
+
+    // A folder and a file whose names are not UTF-8: both are listed with their bytes, the file's
+    // size is read, it prints unchanged, opens by its own name, and the folder can be the one saved.
+    void namesThatAreNotUtf8()
+    {
+        const QByteArray base = QFile::encodeName(m_dir.filePath(QStringLiteral("bytes")));
+        const QByteArray folderBytes = base + "/dir\xe9";
+        const QByteArray fileBytes = folderBytes + "/caf\xe9.prn";
+        const QByteArray content = PatternBytes(700, 9);
+        QVERIFY(QDir().mkpath(QFile::decodeName(base)));
+        QVERIFY(mkdir(folderBytes.constData(), 0755) == 0);
+        const int fd = open(fileBytes.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
+        close(fd);
+
+        CMainFrame frame;
+        Show(frame, QFile::decodeName(base));
+        CMFCShellTreeCtrl* tree = frame.FolderTree();
+        const QModelIndex parent = tree->currentIndex();
+        QTRY_COMPARE(tree->model()->rowCount(parent), 1);
+        tree->setCurrentIndex(tree->model()->index(0, 0, parent));
+        const QString folder = tree->SelectedPath();
+        QCOMPARE(EncodeFileName(folder), folderBytes);
+        QTRY_VERIFY(!List(frame)->Model()->IsLoading());
+        QCOMPARE(List(frame)->GetItemCount(), 1);
+        QCOMPARE(EncodeFileName(List(frame)->GetItemPath(0)), fileBytes);
+        QCOMPARE(List(frame)->Model()->data(List(frame)->Model()->index(0, 1)).toString(), "700 bytes");
+
+        OpenRecorder opener;
+        List(frame)->DetailsView()->setCurrentIndex(List(frame)->Model()->index(0, 0));
+        QTest::keyClick(List(frame)->DetailsView(), Qt::Key_Return);
+        QCOMPARE(opener.opened.size(), 1);
+        QCOMPARE(opener.opened[0].toEncoded(), "file://" + fileBytes.toPercentEncoding("/"));
+
+        QVERIFY(frame.Router()->Execute(ID_INSERT_ALL_ITEMS));
+        QTRY_COMPARE(frame.View()->Queue()->rowCount(), 0);
+        QTRY_COMPARE(LiveWorkerCount(), 0);
+        QCOMPARE(m_spooler->Bytes(), content);
+
+        QVERIFY(frame.Router()->Execute(ID_STARTUP_FOLDER));
+        QCOMPARE(CFileView::StartFolder(), folder);
     }
 
     void explorerMenuOnLabelOnly_data()

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,8 +19,8 @@
 namespace {
 const QString kProgram = QStringLiteral(VEXTRANE_BINARY);
 
-// A start of the program; the later ones forward, so they must not need a display.
-QProcess* Start(const QStringList& args, QObject* parent, bool withDisplay = true, const QString& folder = {})
+// A process for a start of the program; the later ones forward, so they must not need a display.
+QProcess* Prepared(QObject* parent, bool withDisplay, const QString& folder)
 {
     auto* process = new QProcess(parent);
     process->setWorkingDirectory(folder);
@@ -30,6 +31,12 @@ QProcess* Start(const QStringList& args, QObject* parent, bool withDisplay = tru
         env.remove("WAYLAND_DISPLAY");
     }
     process->setProcessEnvironment(env);
+    return process;
+}
+
+QProcess* Start(const QStringList& args, QObject* parent, bool withDisplay = true, const QString& folder = {})
+{
+    QProcess* process = Prepared(parent, withDisplay, folder);
     process->start(kProgram, args);
     return process;
 }
@@ -110,6 +117,37 @@ private slots:
         QCOMPARE(stat(QFile::encodeName(CInstanceChecker::RuntimeFolder()).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0077, mode_t(0));
         Stop(first);
+    }
+
+    // File names are bytes: one that is not UTF-8 prints from a first start and through a second.
+    void fileNamesThatAreNotUtf8()
+    {
+        const QByteArray folder = QFile::encodeName(m_dir.path());
+        const auto create = [&](const QByteArray& name, const QByteArray& content) {
+            const int fd = open((folder + "/" + name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            const bool written = fd >= 0 && write(fd, content.constData(), size_t(content.size())) == content.size();
+            if (fd >= 0)
+                close(fd);
+            return written;
+        };
+        QVERIFY(create("caf\xe9.prn", "latin-1 name"));
+        QVERIFY(create("\xff\xfe label.prn", "not utf-8 at all"));
+        // QProcess passes its arguments through QString; the shell passes bytes.
+        const auto startNamed = [&](const char* octalName, bool withDisplay) {
+            QProcess* process = Prepared(this, withDisplay, m_dir.path());
+            process->start("/bin/sh", {"-c", QStringLiteral("exec \"$0\" /f \"$(printf '%1')\" /pr Capture").arg(octalName), kProgram});
+            return process;
+        };
+        const QStringList before = CaptureFiles();
+        QProcess* first = startNamed("caf\\351.prn", true);
+        // Also when a check fails, so that the later tests find no instance running.
+        const auto stopFirst = qScopeGuard([&] { Stop(first); });
+        QCOMPARE(NewCaptures(before, 1), QList<QByteArray>({"latin-1 name"}));
+        const QStringList before2 = CaptureFiles();
+        QProcess* second = startNamed("\\377\\376 label.prn", false);
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitCode(), 0);
+        QCOMPARE(NewCaptures(before2, 1), QList<QByteArray>({"not utf-8 at all"}));
     }
 
     // Fifty starts at once, each with its own file: one first instance prints all, once each.

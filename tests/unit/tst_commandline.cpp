@@ -1,5 +1,8 @@
 #include "app/commandline.h"
+#include "app/instancelock.h"
+#include "app/instancemessage.h"
 #include "app/switchsegments.h"
+#include "platform/filename.h"
 
 #include "testsupport.h"
 
@@ -157,6 +160,44 @@ private slots:
             expected["f"] = file;
         QCOMPARE(Sorted(ParseCommandLineArgs(result)), expected);
         QCOMPARE(result.first(), args.first());
+    }
+
+    // A file name's bytes come back unchanged from the program's strings, through the switches and
+    // through the message a second start forwards; valid UTF-8 reads as it always did.
+    void fileNameBytes_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("latin-1") << QByteArray("caf\xe9.prn") << false;
+        QTest::newRow("ff fe") << QByteArray("\xff\xfe label.prn") << false;
+        QTest::newRow("sequence cut at the end") << QByteArray("a\xe2\x82") << false;
+        QTest::newRow("sequence cut by ascii") << QByteArray("\xe2\x82z.prn") << false;
+        QTest::newRow("overlong slash") << QByteArray("\xc0\xaf.prn") << false;
+        QTest::newRow("encoded surrogate") << QByteArray("\xed\xa0\x80.prn") << false;
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xf4\x90\x80\x80.prn") << false;
+        QTest::newRow("valid") << QByteArray("\xd0\x9c\xd0\xbe\xd0\xb8 \xe6\xa0\x87 \xf0\x9f\x98\x80.prn") << true;
+    }
+
+    void fileNameBytes()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, utf8);
+        const QString decoded = DecodeFileName(name.toStdString());
+        QCOMPARE(EncodeFileName(decoded), name);
+        if (utf8)
+            QCOMPARE(decoded, QString::fromUtf8(name));
+
+        const QByteArray path = "/home/u/" + name;
+        const QString args = ParseCommandLineArgs({"vextrane", "/f", DecodeFileName(path.toStdString())}).value("f");
+        QCOMPARE(EncodeFileName(args), path);
+        const QString text = ParseCommandLineText("vextrane /f " + DecodeFileName(name.toStdString())).value("f");
+        QCOMPARE(EncodeFileName(text), name);
+
+        const char* argv[] = {"vextrane", "/f", path.constData()};
+        const std::string payload = instance::EncodeArguments(3, argv);
+        const std::optional<SwitchTable> forwarded = DecodeForwardPayload(QByteArray::fromStdString(payload));
+        QVERIFY(forwarded);
+        QCOMPARE(EncodeFileName(forwarded->value("f")), path);
     }
 };
 
