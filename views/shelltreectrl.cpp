@@ -5,7 +5,9 @@
 
 #include <QContextMenuEvent>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QTimer>
+#include <utility>
 
 CMFCShellTreeCtrl::CMFCShellTreeCtrl(QWidget* parent)
     : QTreeView(parent)
@@ -16,6 +18,8 @@ CMFCShellTreeCtrl::CMFCShellTreeCtrl(QWidget* parent)
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // By pixels, so that a folder keeps its exact place when branches above it close.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setModel(m_model);
 }
 
@@ -61,13 +65,16 @@ void CMFCShellTreeCtrl::Refresh()
 
 void CMFCShellTreeCtrl::KeepOnlyBranchOpen(const QModelIndex& index)
 {
-    // Branches off the path to the selected folder close, the selected one opens.
+    // Branches off the path to the selected folder close, the selected one opens; the folder
+    // stays where it was on the screen, even when a branch above it closes.
+    const int top = visualRect(index).top();
     QList<QModelIndex> path;
     for (QModelIndex i = index; i.isValid(); i = i.parent())
         path.prepend(i);
     collapseAll();
     for (const QModelIndex& i : path)
         expand(i);
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + visualRect(index).top() - top);
 }
 
 void CMFCShellTreeCtrl::currentChanged(const QModelIndex& current, const QModelIndex& previous)
@@ -75,7 +82,12 @@ void CMFCShellTreeCtrl::currentChanged(const QModelIndex& current, const QModelI
     QTreeView::currentChanged(current, previous);
     if (!current.isValid())
         return;
-    KeepOnlyBranchOpen(current);
+    // A click selects after it made the folder current: rows moving under the pointer before
+    // then would have it select another folder.
+    if (m_inMousePress)
+        m_branchAfterPress = current;
+    else
+        KeepOnlyBranchOpen(current);
     if (!m_fromList && m_relatedList)
         m_relatedList->DisplayFolderFromTree(m_model->FilePath(current));
 }
@@ -90,7 +102,12 @@ void CMFCShellTreeCtrl::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
-    QTreeView::mousePressEvent(event);
+    {
+        const QScopedValueRollback pressing(m_inMousePress, true);
+        QTreeView::mousePressEvent(event);
+    }
+    if (const QModelIndex branch = std::exchange(m_branchAfterPress, {}); branch.isValid())
+        KeepOnlyBranchOpen(branch);
 }
 
 void CMFCShellTreeCtrl::contextMenuEvent(QContextMenuEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTreeView>
 
 class CMFCShellListCtrl;
@@ -36,4 +37,7 @@ private:
     CShellTreeModel* m_model;
     CMFCShellListCtrl* m_relatedList = nullptr;
     bool m_fromList = false;
+    // The branch to keep open once a click has made its folder current and selected it.
+    bool m_inMousePress = false;
+    QPersistentModelIndex m_branchAfterPress;
 };

@@ -334,6 +334,37 @@ private slots:
         QCOMPARE(CFileView::StartFolder(), folder);
     }
 
+    // A click on a folder below an open branch: that branch closes, yet the clicked folder is the
+    // one selected and stays under the pointer.
+    void clickBelowAnOpenBranch()
+    {
+        const QString top = m_dir.filePath(QStringLiteral("branches"));
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(QDir().mkpath(top + QStringLiteral("/a/sub%1").arg(i, 2, 10, QLatin1Char('0'))));
+        QVERIFY(QDir().mkpath(top + "/b"));
+        CMainFrame frame;
+        frame.resize(900, 1000);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        Show(frame, top + "/a");
+        CMFCShellTreeCtrl* tree = frame.FolderTree();
+        const QModelIndex a = tree->currentIndex();
+        QTRY_COMPARE(tree->model()->rowCount(a), 20);
+        const QModelIndex b = a.siblingAtRow(a.row() + 1);
+        QCOMPARE(b.data().toString(), "b");
+        tree->scrollTo(b);
+        QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(b)));
+        const QRect before = tree->visualRect(b);
+
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, before.center());
+        QCOMPARE(tree->SelectedPath(), top + "/b");
+        QCOMPARE(tree->selectionModel()->selectedIndexes(), QModelIndexList({tree->currentIndex()}));
+        QVERIFY(!tree->isExpanded(a));
+        QCOMPARE(tree->visualRect(tree->currentIndex()).top(), before.top());
+        QTRY_VERIFY(!List(frame)->Model()->IsLoading());
+        QCOMPARE(List(frame)->CurrentFolder(), top + "/b");
+    }
+
     void explorerMenuOnLabelOnly_data()
     {
         QTest::addColumn<int>("viewType");
