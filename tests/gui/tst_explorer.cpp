@@ -20,6 +20,7 @@
 
 #include <QContextMenuEvent>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
@@ -301,6 +302,11 @@ private slots:
         const QByteArray content = PatternBytes(700, 9);
         QVERIFY(QDir().mkpath(QFile::decodeName(base)));
         QVERIFY(mkdir(folderBytes.constData(), 0755) == 0);
+        // Qt cannot name these to remove them with the test's folder.
+        const auto removeThem = qScopeGuard([&] {
+            unlink(fileBytes.constData());
+            rmdir(folderBytes.constData());
+        });
         const int fd = open(fileBytes.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         QVERIFY(fd >= 0);
         QCOMPARE(write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));

@@ -130,6 +130,11 @@ private slots:
                 close(fd);
             return written;
         };
+        // Qt cannot name these files to remove them with the test's folder.
+        const auto removeFiles = qScopeGuard([&] {
+            unlink((folder + "/caf\xe9.prn").constData());
+            unlink((folder + "/\xff\xfe label.prn").constData());
+        });
         QVERIFY(create("caf\xe9.prn", "latin-1 name"));
         QVERIFY(create("\xff\xfe label.prn", "not utf-8 at all"));
         // QProcess passes its arguments through QString; the shell passes bytes.
