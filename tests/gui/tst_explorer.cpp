@@ -354,12 +354,18 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         Show(frame, top + "/a");
         CMFCShellTreeCtrl* tree = frame.FolderTree();
-        const QModelIndex a = tree->currentIndex();
+        // Folders of /tmp come and go while the test runs: rows move, these indexes follow.
+        const QPersistentModelIndex a = tree->currentIndex();
         QTRY_COMPARE(tree->model()->rowCount(a), 20);
-        const QModelIndex b = a.siblingAtRow(a.row() + 1);
+        const QPersistentModelIndex b = a.sibling(a.row() + 1, 0);
         QCOMPARE(b.data().toString(), "b");
-        tree->scrollTo(b);
-        QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualRect(b)));
+        // The tree still settles on its own selection for a moment: scroll until b stays in view.
+        const auto bInView = [&] {
+            tree->scrollTo(b, QAbstractItemView::PositionAtCenter);
+            const QRect rect = tree->visualRect(b);
+            return rect.top() >= 0 && rect.bottom() < tree->viewport()->height();
+        };
+        QTRY_VERIFY(bInView());
         const QRect before = tree->visualRect(b);
 
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, before.center());
