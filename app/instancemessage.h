@@ -8,11 +8,13 @@
 
 // The message a second start sends to the first instance: a 32-bit little-endian length, then
 // the arguments (program path first) as UTF-16LE, each followed by one NUL.
-constexpr quint32 kMaxForwardPayload = 1024 * 1024;
+// Room for any command line the system passes: arguments and environment together get a quarter
+// of the stack limit (2 MiB with the usual 8 MiB), and UTF-16 takes two bytes for each byte.
+constexpr quint32 kMaxForwardPayload = 16 * 1024 * 1024;
 
 QByteArray EncodeForwardPayload(const QStringList& args);
 QByteArray FrameForwardMessage(const QByteArray& payload);
 
 // The switches of a payload: one NUL-ended string is a command-line text, several are an
-// argument list. Nothing for a payload over 1 MiB, of odd length or without a final NUL.
+// argument list. Nothing for a payload over kMaxForwardPayload, of odd length or without a final NUL.
 std::optional<SwitchTable> DecodeForwardPayload(const QByteArray& payload);

@@ -14,6 +14,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
@@ -83,7 +84,8 @@ int RunVextrane(int argc, char** argv)
         checker = std::make_unique<CInstanceChecker>(QString::fromLatin1(kInstanceIdentity));
     }
     if (checker->FirstInstanceRunning()) {
-        checker->ForwardCommandLine(args);
+        if (!checker->ForwardCommandLine(args))
+            std::fprintf(stderr, "vextrane: the running instance did not take the command line\n");
         return 0;
     }
 

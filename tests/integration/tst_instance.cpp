@@ -155,6 +155,25 @@ private slots:
         QCOMPARE(NewCaptures(before2, 1), QList<QByteArray>({"not utf-8 at all"}));
     }
 
+    // A command line near the system's limit reaches the running instance whole.
+    void longCommandLineIsForwarded()
+    {
+        const QStringList before = CaptureFiles();
+        QProcess* first = Start({"/f", WriteFile(m_dir.filePath("before long.prn"), "before"), "/pr", "Capture"}, this);
+        const auto stopFirst = qScopeGuard([&] { Stop(first); });
+        QCOMPARE(NewCaptures(before, 1), QList<QByteArray>({"before"}));
+        // Six arguments of 100,000 characters (one may hold 128 KiB): tokens that are none, skipped.
+        QStringList args{"/f", WriteFile(m_dir.filePath("long.prn"), "after a long line"), "/pr", "Capture", "/esc", "x1b"};
+        for (int i = 0; i < 6; ++i)
+            args << QString(100000, QLatin1Char('z'));
+        const QStringList before2 = CaptureFiles();
+        QProcess* second = Start(args, this, false);
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitCode(), 0);
+        QCOMPARE(second->readAllStandardError(), QByteArray());
+        QCOMPARE(NewCaptures(before2, 1), QList<QByteArray>({"\x1b" "after a long line"}));
+    }
+
     // Fifty starts at once, each with its own file: one first instance prints all, once each.
     void burstOfFifty()
     {

@@ -75,8 +75,8 @@ private slots:
         QTest::newRow("odd-length") << QByteArray("a\0\0", 3) << false;
         QTest::newRow("no-final-nul") << Utf16(u"/f x", 4) << false;
         QTest::newRow("half-nul-at-end") << QByteArray("a\0b", 3) + QByteArray(1, '\0') << false;
-        QTest::newRow("over-1-mib") << QByteArray(kMaxForwardPayload + 2, '\0') << false;
-        QTest::newRow("exactly-1-mib-of-nuls") << QByteArray(kMaxForwardPayload, '\0') << true;
+        QTest::newRow("over-the-limit") << QByteArray(kMaxForwardPayload, 'a') + QByteArray(2, '\0') << false;
+        QTest::newRow("exactly-the-limit") << QByteArray(kMaxForwardPayload - 2, 'a') + QByteArray(2, '\0') << true;
         QTest::newRow("embedded-nuls") << Utf16(u"a\0\0/f\0x\0", 8) << true;
         QTest::newRow("lone-surrogate") << Utf16(u"v\0/f\0\xd800x\0", 8) << true;
     }
