@@ -1,6 +1,6 @@
 #include "views/shellfoldermodel.h"
 
-#include "platform/filename.h"
+#include "platform/folderentries.h"
 #include "views/shellicons.h"
 
 #include <QCollator>
@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QThread>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <algorithm>
 
@@ -46,36 +45,23 @@ static QString TypeOfName(const QMimeDatabase& mimes, const QString& name, QHash
 void FolderLister::List(const QString& folder, quint64 generation)
 {
     auto stale = [&] { return m_current->load(std::memory_order_relaxed) != generation; };
-    // The folder is read in bytes, so a name that is not UTF-8 keeps them (QDirIterator's would
-    // not) and its file can be printed.
     struct File {
         QString name;
         struct stat st;
     };
     std::vector<File> files;
+    bool stopped = false;
     if (!folder.isEmpty()) {
-        const QByteArray base = EncodeFileName(folder) + '/';
-        if (DIR* dir = opendir(base.constData())) {
-            QByteArray path = base;
-            while (const dirent* entry = readdir(dir)) {
-                // Hidden files are left out, and so are "." and "..".
-                if (entry->d_name[0] == '.')
-                    continue;
-                path.truncate(base.size());
-                path += entry->d_name;
-                // Files and links to files; no folders, devices, pipes or broken links.
-                File file{DecodeFileName(entry->d_name), {}};
-                if (::stat(path.constData(), &file.st) != 0 || !S_ISREG(file.st.st_mode))
-                    continue;
-                files.push_back(std::move(file));
-                if ((files.size() & 1023) == 0 && stale()) {
-                    closedir(dir);
-                    return;
-                }
-            }
-            closedir(dir);
-        }
+        ReadFolder(folder, [&](const QString& name, const struct stat& st) {
+            // Files and links to files; no folders, devices or pipes.
+            if (S_ISREG(st.st_mode))
+                files.push_back({name, st});
+            stopped = (files.size() & 1023) == 0 && stale();
+            return !stopped;
+        });
     }
+    if (stopped)
+        return;
 
     const QCollator collator = NameOrder();
     std::vector<std::pair<QCollatorSortKey, size_t>> keys;

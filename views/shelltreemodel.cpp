@@ -1,6 +1,6 @@
 #include "views/shelltreemodel.h"
 
-#include "platform/filename.h"
+#include "platform/folderentries.h"
 #include "views/shellfoldermodel.h"
 #include "views/shellicons.h"
 
@@ -10,8 +10,6 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
-#include <dirent.h>
-#include <sys/stat.h>
 
 namespace {
 // Open folders are watched for folders that come and go, up to a bound the system's watches allow.
@@ -21,22 +19,11 @@ constexpr qsizetype kMaxWatchedFolders = 512;
 QStringList SubfolderLister::Subfolders(const QString& path)
 {
     QStringList names;
-    // In bytes, so that a name that is not UTF-8 can be opened in turn.
-    const QByteArray base = EncodeFileName(path) + '/';
-    if (DIR* dir = opendir(base.constData())) {
-        QByteArray entryPath = base;
-        while (const dirent* entry = readdir(dir)) {
-            // Hidden folders are left out, and so are "." and "..".
-            if (entry->d_name[0] == '.')
-                continue;
-            entryPath.truncate(base.size());
-            entryPath += entry->d_name;
-            struct stat st{};
-            if (::stat(entryPath.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-                names << DecodeFileName(entry->d_name);
-        }
-        closedir(dir);
-    }
+    ReadFolder(path, [&](const QString& name, const struct stat& st) {
+        if (S_ISDIR(st.st_mode))
+            names << name;
+        return true;
+    });
     std::sort(names.begin(), names.end(), NameOrder());
     return names;
 }
