@@ -40,7 +40,7 @@ public:
         , m_stop(stop)
     {
         struct stat st{};
-        m_waitForData = fstat(fd, &st) == 0 && !S_ISREG(st.st_mode);
+        m_waitForData = m_stop && fstat(fd, &st) == 0 && !S_ISREG(st.st_mode);
     }
 
     // Copies up to `size` bytes into `out`; 0 at end of file, -1 with errno on a failed read,
