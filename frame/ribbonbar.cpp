@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -31,6 +33,74 @@ QIcon CommandIcon(const CommandInfo& info)
     const QString own = QLatin1String(info.ownIcon);
     return info.themeIcon ? ThemedIcon(QString::fromLatin1(info.themeIcon), own) : OwnIcon(own);
 }
+
+// A category's panels, scrolled sideways when the window is narrower than they are, rather than
+// squeezed over one another; the scroll bar then adds its height below them.
+class PageScroller : public QScrollArea {
+public:
+    explicit PageScroller(QWidget* page)
+    {
+        setWidget(page);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Maximum);
+        KeepPageWhole();
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize size = widget()->sizeHint();
+        if (m_scrolled)
+            size.rheight() += horizontalScrollBar()->sizeHint().height();
+        return size;
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A caption that changes (Start/Stop Scheduler) changes the width the panels need.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            KeepPageWhole();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        // Measured again once shown and polished; a category first shown now may need the bar.
+        KeepPageWhole();
+        QScrollArea::showEvent(event);
+        QResizeEvent resize(size(), size());
+        resizeEvent(&resize);
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        KeepPageWhole();
+        QScrollArea::resizeEvent(event);
+        // Only the category on show is resized; the others are measured by the same width, so
+        // that the ribbon's height follows the one on show.
+        for (QObject* sibling : parent()->children()) {
+            auto* page = dynamic_cast<PageScroller*>(sibling);
+            if (!page)
+                continue;
+            page->KeepPageWhole();
+            if (page->Scrolled(width()) != page->m_scrolled) {
+                page->m_scrolled = !page->m_scrolled;
+                page->updateGeometry();
+            }
+        }
+    }
+
+private:
+    // Scrolled, not squeezed: the buttons would shorten their captions first.
+    void KeepPageWhole() { widget()->setMinimumWidth(widget()->sizeHint().width()); }
+    bool Scrolled(int width) const { return widget()->minimumWidth() > width; }
+
+    bool m_scrolled = false;
+};
 
 QFrame* VerticalLine()
 {
@@ -131,7 +201,7 @@ CRibbonBar::CRibbonBar(CCommandRouter* router, QWidget* parent)
             row->addWidget(BuildPanel(c, p));
         }
         row->addStretch();
-        m_pages->addWidget(page);
+        m_pages->addWidget(new PageScroller(page));
     }
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     m_pages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);

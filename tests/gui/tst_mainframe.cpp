@@ -197,6 +197,41 @@ private slots:
         QVERIFY(reports.Reports().isEmpty());
     }
 
+    // A window narrower than the ribbon scrolls its panels instead of squeezing them over one
+    // another, and gives the scroll bar's height back once it is wide again.
+    void narrowWindowScrollsTheRibbon()
+    {
+        ReportRecorder reports;
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.resize(1400, 700);
+        QTRY_COMPARE(frame.width(), 1400);
+        CRibbonBar* ribbon = frame.RibbonBar();
+        const int natural = ribbon->height();
+        const QList<unsigned> row = {ID_VIEW_UP, IDR_VIEW_STYLE, ID_VIEW_REFRESH, ID_STARTUP_FOLDER,
+                                     ID_BUTTON_START, ID_BUTTON_STOP, ID_BUTTON_PAUSE, ID_BUTTON_SCHEDULE};
+        for (int category : {0, 1}) {
+            ribbon->SetCurrentCategory(category);
+            frame.resize(480, 700);
+            QTRY_VERIFY(ribbon->height() > natural);
+            frame.resize(1400, 700);
+            QTRY_COMPARE(ribbon->height(), natural);
+        }
+        ribbon->SetCurrentCategory(0);
+        frame.resize(480, 700);
+        QTRY_VERIFY(ribbon->height() > natural);
+        QRect previous;
+        for (unsigned id : row) {
+            QWidget* button = ribbon->ElementWidget(id);
+            QVERIFY(button);
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(QString::number(id)));
+            const QRect rect(button->mapTo(ribbon, QPoint()), button->size());
+            QVERIFY2(rect.left() >= previous.right(), qPrintable(QString::number(id)));
+            previous = rect;
+        }
+    }
+
     void keyTipsRunStart()
     {
         ReportRecorder reports;
