@@ -330,6 +330,17 @@ void CMainFrame::ShowCommandLineHelp()
     PresentReport(TaskDialogFromStrings(IDS_CMDLINE_TITLE, IDS_CMDLINE_USAGE, IDS_CMDLINE_EXAMPLE, true));
 }
 
+namespace {
+// The desktop has no program for it (no xdg-open, no browser): say that, in the platform's
+// words for it, rather than an unrelated system error's text.
+void ReportNoOpener(const QString& operation)
+{
+    constexpr uint32_t kNoAssociation = 1155;
+    SetLastPlatformError(kNoAssociation, QStringLiteral("No application is associated with the specified file for this operation."));
+    ReportError(kNoAssociation, operation);
+}
+}
+
 void CMainFrame::OpenLog()
 {
     const QString path = GetLogFilePath();
@@ -338,14 +349,14 @@ void CMainFrame::OpenLog()
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        ReportError(SetLastErrorFromErrno(ENOEXEC), QStringLiteral("::ShellExecuteEx"));
+        ReportNoOpener(QStringLiteral("::ShellExecuteEx"));
 }
 
 void CMainFrame::OpenHelp()
 {
     const QUrl help(QString::fromLatin1(kWebSitePrefix) + QString::fromLatin1(kWebSiteHost) + QString::fromLatin1(kHelpPath));
     if (!QDesktopServices::openUrl(help))
-        ReportError(SetLastErrorFromErrno(ENOEXEC), QStringLiteral("ShellExecuteEx"));
+        ReportNoOpener(QStringLiteral("ShellExecuteEx"));
 }
 
 void CMainFrame::SetInformationText(const QString& text)
