@@ -4,6 +4,7 @@
 #include "platform/lasterror.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -81,7 +82,17 @@ http_t* Connect(int timeoutMs)
     http_t* http = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC,
                                       cups->cupsEncryption(), 1, timeoutMs, nullptr);
     if (!http) {
-        SetLastErrorFromErrno(errno ? errno : ECONNREFUSED);
+        // libcups leaves errno from its own clean-up (often EBADF): name what the user can act on,
+        // and where the server was looked for.
+        const char* server = cups->cupsServer();
+        int err = errno;
+        struct stat st{};
+        if (server && server[0] == '/' && stat(server, &st) != 0)
+            err = ENOENT;
+        else if (err == 0 || err == EBADF)
+            err = ECONNREFUSED;
+        const uint32_t code = SetLastErrorFromErrno(err);
+        SetLastPlatformError(code, PlatformErrorText(code) + QStringLiteral(" (the print server at %1)").arg(QString::fromUtf8(server ? server : "")));
         return nullptr;
     }
     cups->httpSetTimeout(http, timeoutMs / 1000.0, GiveUp, nullptr);

@@ -460,6 +460,9 @@ private slots:
         QCOMPARE(fourth.exitCode(), 0);
         const QString errors = QString::fromLocal8Bit(fourth.readAllStandardError());
         QVERIFY2(errors.contains("Function '::EnumPrinters( )' failed."), qPrintable(errors));
+        // The report says what is missing and where it was looked for.
+        QVERIFY2(errors.contains("No such file or directory (the print server at " + m_dir.filePath("no-spooler.sock") + ")"),
+                 qPrintable(errors));
         QVERIFY2(errors.contains("Function '::OpenPrinter( )' failed."), qPrintable(errors));
     }
 };
