@@ -31,7 +31,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -307,10 +306,7 @@ private slots:
             unlink(fileBytes.constData());
             rmdir(folderBytes.constData());
         });
-        const int fd = open(fileBytes.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        QVERIFY(fd >= 0);
-        QCOMPARE(write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
-        close(fd);
+        QVERIFY(WriteFileNamed(fileBytes, content));
 
         CMainFrame frame;
         Show(frame, QFile::decodeName(base));

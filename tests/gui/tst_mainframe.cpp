@@ -374,10 +374,7 @@ private slots:
         QVERIFY(first.waitForFinished(10000));
         QCOMPARE(first.exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.exitCode(), 0);
-        QFile logFile(log);
-        QVERIFY(logFile.open(QIODevice::ReadOnly));
-        const QByteArray bytes = logFile.readAll();
-        const QString line = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        const QString line = ReadUtf16File(log);
         QVERIFY2(line.endsWith("\tBytes:         21\t" + small + "\r\n"), qPrintable(line));
         SettingsStore::WriteInt(kOptions, QString::fromLatin1(Settings::kWriteLog), 0);
 

@@ -106,12 +106,9 @@ private slots:
         QVERIFY(*captured == expected);
 
         // The log names the file exactly, in UTF-16LE.
-        QFile log(info.strLogFile);
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QByteArray bytes = log.readAll();
-        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+        const QString text = ReadUtf16File(info.strLogFile);
         QVERIFY2(text.endsWith(QStringLiteral("Bytes: %1\t%2\r\n").arg(size, 10).arg(file)), qPrintable(text));
-        log.remove();
+        QFile::remove(info.strLogFile);
     }
 
     // The library is opened at run time: one that is missing, or that is not CUPS, is named in the

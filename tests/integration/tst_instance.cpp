@@ -123,20 +123,13 @@ private slots:
     void fileNamesThatAreNotUtf8()
     {
         const QByteArray folder = QFile::encodeName(m_dir.path());
-        const auto create = [&](const QByteArray& name, const QByteArray& content) {
-            const int fd = open((folder + "/" + name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            const bool written = fd >= 0 && write(fd, content.constData(), size_t(content.size())) == content.size();
-            if (fd >= 0)
-                close(fd);
-            return written;
-        };
         // Qt cannot name these files to remove them with the test's folder.
         const auto removeFiles = qScopeGuard([&] {
             unlink((folder + "/caf\xe9.prn").constData());
             unlink((folder + "/\xff\xfe label.prn").constData());
         });
-        QVERIFY(create("caf\xe9.prn", "latin-1 name"));
-        QVERIFY(create("\xff\xfe label.prn", "not utf-8 at all"));
+        QVERIFY(WriteFileNamed(folder + "/caf\xe9.prn", "latin-1 name"));
+        QVERIFY(WriteFileNamed(folder + "/\xff\xfe label.prn", "not utf-8 at all"));
         // QProcess passes its arguments through QString; the shell passes bytes.
         const auto startNamed = [&](const char* octalName, bool withDisplay) {
             QProcess* process = Prepared(this, withDisplay, m_dir.path());

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QThread>
 #include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 Switches Sorted(const QHash<QString, QString>& table)
 {
@@ -102,4 +104,19 @@ QString WriteFile(const QString& path, const QByteArray& bytes)
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
     return path;
+}
+
+bool WriteFileNamed(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return close(fd) == 0 && written;
+}
+
+QString ReadUtf16File(const QString& path)
+{
+    const QByteArray bytes = ReadFileBytes(path);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
 }

@@ -45,3 +45,8 @@ QByteArray PatternBytes(qsizetype size, uint32_t seed = 1);
 QByteArray ReadFileBytes(const QString& path);
 // Writes bytes to a file; returns its path.
 QString WriteFile(const QString& path, const QByteArray& bytes);
+// Writes bytes to a file named by its own bytes, as a name that is not UTF-8 needs (QFile cannot
+// name it); false when that fails.
+bool WriteFileNamed(const QByteArray& path, const QByteArray& bytes);
+// A UTF-16LE file's text, such as the job log's; empty when it cannot be read.
+QString ReadUtf16File(const QString& path);

@@ -81,10 +81,7 @@ private slots:
         expected += PatternBytes(size, uint32_t(size));
         QCOMPARE(m_spooler->Bytes(), expected);
         QVERIFY(reports.Reports().isEmpty());
-        QFile log(info.strLogFile);
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(QString::fromUtf16(reinterpret_cast<const char16_t*>(log.readAll().constData()), log.size() / 2)
-                    .endsWith(QStringLiteral("\t%1\r\n").arg(file)));
+        QVERIFY(ReadUtf16File(info.strLogFile).endsWith(QStringLiteral("\t%1\r\n").arg(file)));
         QVERIFY(QFile::remove(info.strLogFile));
     }
 
