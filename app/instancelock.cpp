@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -168,6 +169,11 @@ bool Forward(const std::string& socketPath, const std::string& payload, int time
     }
     close(fd);
     return delivered;
+}
+
+void SayNotForwarded()
+{
+    std::fputs("vextrane: the running instance did not take the command line\n", stderr);
 }
 
 std::string EncodeArguments(int argc, const char* const* argv)

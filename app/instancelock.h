@@ -27,6 +27,9 @@ int Listen(const std::string& socketPath);
 
 // Sends one framed message and waits up to timeoutMs for the receiver's acknowledgement.
 bool Forward(const std::string& socketPath, const std::string& payload, int timeoutMs);
+// Tells standard error that a forward was not acknowledged. The start still ends with 0, as
+// callers expect; the terminal or the session log says why nothing was queued.
+void SayNotForwarded();
 
 // The arguments as UTF-16LE, each followed by one NUL (UTF-8 input; bad bytes become U+FFFD).
 std::string EncodeArguments(int argc, const char* const* argv);

@@ -39,9 +39,8 @@ int main(int argc, char** argv)
     if (instance::FirstInstanceAnswers(socket)) {
         for (std::string& arg : args)
             pointers.push_back(arg.data());
-        // Ends with 0 all the same, as callers expect; the terminal or the session log says why.
         if (!instance::Forward(socket, instance::EncodeArguments(int(pointers.size()), pointers.data()), 30000))
-            std::fprintf(stderr, "vextrane: the running instance did not take the command line\n");
+            instance::SayNotForwarded();
         instance::ReleaseStartupLock(lock);
         return 0;
     }

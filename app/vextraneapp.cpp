@@ -4,6 +4,7 @@
 #include "app/errordialog.h"
 #include "app/switchsegments.h"
 #include "app/instancechecker.h"
+#include "app/instancelock.h"
 #include "app/product.h"
 #include "frame/mainframe.h"
 #include "platform/filename.h"
@@ -14,7 +15,6 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
@@ -85,7 +85,7 @@ int RunVextrane(int argc, char** argv)
     }
     if (checker->FirstInstanceRunning()) {
         if (!checker->ForwardCommandLine(args))
-            std::fprintf(stderr, "vextrane: the running instance did not take the command line\n");
+            instance::SayNotForwarded();
         return 0;
     }
 
