@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -340,12 +341,14 @@ private slots:
         QCOMPARE(reports.Reports()[1].operation, QStringLiteral("::ShellExecuteEx"));
         QCOMPARE(reports.Reports()[1].code, 2u);
         // A desktop with no program to open the help page (no xdg-open, no browser) is told so.
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(m_dir.path()));
-        qunsetenv("BROWSER");
-        qunsetenv("DEFAULT_BROWSER");
-        QVERIFY(frame.Router()->Execute(ID_HELP_INDEX));
-        qputenv("PATH", path);
+        {
+            const QByteArray path = qgetenv("PATH");
+            const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+            qputenv("PATH", QFile::encodeName(m_dir.path()));
+            qunsetenv("BROWSER");
+            qunsetenv("DEFAULT_BROWSER");
+            QVERIFY(frame.Router()->Execute(ID_HELP_INDEX));
+        }
         QCOMPARE(reports.Reports().size(), 3);
         QCOMPARE(reports.Reports()[2].operation, QStringLiteral("ShellExecuteEx"));
         QCOMPARE(reports.Reports()[2].content, QStringLiteral("No application is associated with the specified file for this operation."));
