@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QSaveFile>
 #include <QStringList>
+#include <cctype>
 #include <mutex>
 #include <variant>
 
@@ -52,25 +53,25 @@ QString Quote(const QString& text)
 }
 
 // Reads a quoted text at `pos`; advances past it. False when it is malformed.
-bool Unquote(const QString& line, qsizetype& pos, QString& out)
+bool Unquote(QStringView line, qsizetype& pos, QString& out)
 {
-    if (pos >= line.size() || line[pos] != QLatin1Char('"'))
+    if (pos >= line.size() || line[pos] != u'"')
         return false;
     out.clear();
     for (++pos; pos < line.size(); ++pos) {
         const QChar c = line[pos];
-        if (c == QLatin1Char('"')) {
+        if (c == u'"') {
             ++pos;
             return true;
         }
-        if (c == QLatin1Char('\\')) {
+        if (c == u'\\') {
             if (++pos >= line.size())
                 return false;
             switch (line[pos].unicode()) {
-            case '"': out += QLatin1Char('"'); break;
-            case '\\': out += QLatin1Char('\\'); break;
-            case 'n': out += QLatin1Char('\n'); break;
-            case 'r': out += QLatin1Char('\r'); break;
+            case '"': out += u'"'; break;
+            case '\\': out += u'\\'; break;
+            case 'n': out += u'\n'; break;
+            case 'r': out += u'\r'; break;
             default: return false;
             }
         } else {
@@ -80,6 +81,32 @@ bool Unquote(const QString& line, qsizetype& pos, QString& out)
     return false;
 }
 
+// "0a,00,ff": two hex digits a byte, a comma between bytes.
+std::optional<QByteArray> ParseHexList(QStringView list)
+{
+    // The form this program writes, read in one go: the window's saved layout is hundreds of
+    // bytes and is read at every start.
+    bool canonical = (list.size() + 1) % 3 == 0;
+    for (qsizetype i = 0; canonical && i < list.size(); ++i) {
+        const char16_t c = list[i].unicode();
+        canonical = i % 3 == 2 ? c == u',' : (c < 0x80 && std::isxdigit(c));
+    }
+    if (canonical)
+        return QByteArray::fromHex(list.toLatin1());
+    // Anything else a hand may have written, byte by byte as before.
+    QByteArray bytes;
+    if (list.isEmpty())
+        return bytes;
+    for (QStringView byte : list.split(u',')) {
+        bool ok = false;
+        const uint b = byte.toUInt(&ok, 16);
+        if (!ok || byte.size() != 2)
+            return std::nullopt;
+        bytes.append(char(b));
+    }
+    return bytes;
+}
+
 std::optional<Sections> Parse(const QByteArray& bytes)
 {
     Sections sections;
@@ -87,40 +114,32 @@ std::optional<Sections> Parse(const QByteArray& bytes)
     const QString text = QString::fromUtf8(bytes);
     if (text.toUtf8() != bytes)
         return std::nullopt; // not UTF-8
-    for (const QString& raw : text.split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';'))
             continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            current = &sections[line.mid(1, line.size() - 2)];
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            current = &sections[line.sliced(1, line.size() - 2).toString()];
             continue;
         }
         if (!current)
             return std::nullopt;
         qsizetype pos = 0;
         QString name;
-        if (!Unquote(line, pos, name) || line.mid(pos, 1) != QLatin1String("="))
+        if (!Unquote(line, pos, name) || pos >= line.size() || line[pos] != u'=')
             return std::nullopt;
-        const QString data = line.mid(pos + 1);
-        if (data.startsWith(QLatin1String("dword:"))) {
+        const QStringView data = line.sliced(pos + 1);
+        if (data.startsWith(u"dword:")) {
             bool ok = false;
-            const uint value = data.mid(6).toUInt(&ok, 16);
+            const uint value = data.sliced(6).toUInt(&ok, 16);
             if (!ok || data.size() != 14)
                 return std::nullopt;
             current->insert(name, int32_t(value));
-        } else if (data.startsWith(QLatin1String("hex:"))) {
-            QByteArray bytesValue;
-            const QString list = data.mid(4);
-            if (!list.isEmpty()) {
-                for (const QString& byte : list.split(QLatin1Char(','))) {
-                    bool ok = false;
-                    const uint b = byte.toUInt(&ok, 16);
-                    if (!ok || byte.size() != 2)
-                        return std::nullopt;
-                    bytesValue.append(char(b));
-                }
-            }
-            current->insert(name, bytesValue);
+        } else if (data.startsWith(u"hex:")) {
+            std::optional<QByteArray> value = ParseHexList(data.sliced(4));
+            if (!value)
+                return std::nullopt;
+            current->insert(name, *value);
         } else {
             qsizetype p = 0;
             QString value;

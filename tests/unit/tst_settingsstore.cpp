@@ -66,6 +66,33 @@ private slots:
         QCOMPARE(SettingsStore::ReadInt(kOptions, Settings::kWriteLog, 0), 0);
     }
 
+    // Byte lists as this program writes them, as a hand may write them, and broken ones (the
+    // whole file then reads as empty: the section's other value is gone too).
+    void binaryValuesAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("written") << QByteArray("00,7f,80,ff") << QByteArray("\x00\x7f\x80\xff", 4) << true;
+        QTest::newRow("upper case") << QByteArray("0A,Ff") << QByteArray("\x0a\xff") << true;
+        QTest::newRow("one digit") << QByteArray("0a,f") << QByteArray() << false;
+        QTest::newRow("trailing comma") << QByteArray("0a,ff,") << QByteArray() << false;
+        QTest::newRow("not hex") << QByteArray("0a,fg") << QByteArray() << false;
+        QTest::newRow("no comma") << QByteArray("0aff") << QByteArray() << false;
+        QTest::newRow("full-width digit") << QByteArray("0a,\xef\xbc\x91" "1") << QByteArray() << false;
+    }
+    void binaryValuesAsWritten()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readable);
+        const QString path = SettingsStore::FilePath();
+        QDir().mkpath(QFileInfo(path).path());
+        WriteFile(path, "[Workspace\\Options]\n\"Pause\"=dword:00000001\n\"Bin\"=hex:" + list + "\n");
+        QCOMPARE(SettingsStore::ReadBinary(kOptions, "Bin"), readable ? std::optional(bytes) : std::nullopt);
+        QCOMPARE(SettingsStore::ReadInt(kOptions, Settings::kPause, 0), readable ? 1 : 0);
+    }
+
     void corruptFileIsKeptAside()
     {
         const QString path = SettingsStore::FilePath();
