@@ -23,6 +23,19 @@ class ShellItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     using QStyledItemDelegate::initStyleOption;
+
+    // In the icon and list styles every item fills its grid cell: the view measures one item for
+    // all (uniform sizes), and a name must not be cut to the width of the first one.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* list = qobject_cast<const QListView*>(option.widget);
+        if (list && list->gridSize().isValid())
+            return list->gridSize() - QSize(kCellGap, kCellGap);
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+
+private:
+    static constexpr int kCellGap = 4; // keeps neighbouring highlights apart
 };
 }
 

@@ -50,6 +50,8 @@ public:
     };
     // Where a point of the current view's viewport falls.
     HitTestInfo HitTest(const QPoint& viewportPos) const;
+    // Where a part of an item (its image, its text) is drawn in the current view.
+    QRect ItemPartRect(const QModelIndex& index, QStyle::SubElement part) const;
 
     CShellFolderModel* Model() const { return m_model; }
     QTreeView* DetailsView() const { return m_details; }
@@ -66,9 +68,6 @@ protected:
 
 private:
     void OpenItem(int item);
-    // Where a part of an item (its image, its text) is drawn in the current view.
-    QRect ItemPartRect(const QModelIndex& index, QStyle::SubElement part) const;
-
     CShellFolderModel* m_model;
     QTreeView* m_details;
     QListView* m_icons;

@@ -405,7 +405,7 @@ private slots:
         const QRect item = view->visualRect(list->Model()->index(1, 0));
         QPoint at;
         if (where == "label")
-            at = viewType == LVS_ICON ? QPoint(item.center().x(), item.bottom() - 6) : QPoint(item.left() + 16 + 14, item.center().y());
+            at = viewType == LVS_ICON ? QPoint(item.center().x(), item.top() + view->iconSize().height() + 8) : QPoint(item.left() + 16 + 14, item.center().y());
         else if (where == "icon")
             at = viewType == LVS_ICON ? QPoint(item.center().x(), item.top() + 24) : QPoint(item.left() + 8, item.center().y());
         else if (where == "size")
@@ -438,6 +438,44 @@ private slots:
         QCOMPARE(requested.size(), menu ? 1 : 0);
         QCOMPARE(items, menu ? QStringList({"Insert &Item(s)\tCtrl+I", "Insert &All Items\tCtrl+A"}) : QStringList());
         QVERIFY(event.isAccepted()); // never the window's own pane menu
+    }
+
+    // The icon and list styles give every name the width of its cell, not that of the name Qt
+    // measures for all (the last one).
+    void namesKeepTheirCellsWidth_data()
+    {
+        QTest::addColumn<int>("viewType");
+        QTest::newRow("large icons") << int(LVS_ICON);
+        QTest::newRow("small icons") << int(LVS_SMALLICON);
+        QTest::newRow("list") << int(LVS_LIST);
+    }
+    void namesKeepTheirCellsWidth()
+    {
+        QFETCH(int, viewType);
+        const QString folder = m_dir.filePath(QStringLiteral("names"));
+        const QStringList names = {"label-0001.prn", "receipt_total.bin", "zz"};
+        QDir().mkpath(folder);
+        for (const QString& name : names)
+            WriteFile(folder + "/" + name, "x");
+        CMainFrame frame;
+        frame.resize(1000, 700);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        Show(frame, m_empty);
+        CMFCShellListCtrlView* list = List(frame);
+        frame.FolderTree()->setCurrentIndex(frame.FolderTree()->Model()->Index(folder));
+        QTRY_VERIFY(!list->Model()->IsLoading());
+        while (list->ViewType() != ListViewType(viewType))
+            QVERIFY(frame.Router()->Execute(IDR_VIEW_STYLE));
+        QAbstractItemView* view = list->CurrentView();
+        QCOMPARE(list->GetItemCount(), names.size());
+        QTRY_VERIFY(view->visualRect(list->Model()->index(names.size() - 1, 0)).isValid());
+        for (int row = 0; row < names.size(); ++row) {
+            const QModelIndex index = list->Model()->index(row, 0);
+            const QString name = index.data().toString();
+            const QRect text = list->ItemPartRect(index, QStyle::SE_ItemViewItemText);
+            QVERIFY2(text.width() >= view->fontMetrics().horizontalAdvance(name), qPrintable(name));
+        }
     }
 
     void upStyleRefresh()
