@@ -8,14 +8,17 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListView>
+#include <QSet>
 #include <QStackedLayout>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QUrl>
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 // Gives the hit test the geometry the views draw with.
@@ -85,6 +88,8 @@ CMFCShellListCtrl::CMFCShellListCtrl(QWidget* parent)
 
     m_stack->setCurrentWidget(m_details);
     setFocusProxy(m_details);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &CMFCShellListCtrl::KeepSelection);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CMFCShellListCtrl::RestoreSelection);
 }
 
 CMFCShellListCtrl::~CMFCShellListCtrl()
@@ -136,6 +141,39 @@ bool CMFCShellListCtrl::IsDesktop() const
 void CMFCShellListCtrl::Refresh()
 {
     m_model->Reload();
+}
+
+void CMFCShellListCtrl::KeepSelection()
+{
+    // The folder is already the new one when another folder is shown; its rows then come later
+    // and nothing is restored.
+    m_kept = {m_model->Folder(), {}, {}};
+    const QItemSelectionModel* selection = m_details->selectionModel();
+    for (const QModelIndex& index : selection->selectedRows())
+        m_kept.names << index.data().toString();
+    m_kept.current = selection->currentIndex().siblingAtColumn(CShellFolderModel::Name).data().toString();
+}
+
+void CMFCShellListCtrl::RestoreSelection()
+{
+    const KeptSelection kept = std::exchange(m_kept, {});
+    if (kept.folder != m_model->Folder() || (kept.names.isEmpty() && kept.current.isEmpty()))
+        return;
+    const QSet<QString> names(kept.names.begin(), kept.names.end());
+    QItemSelection rows;
+    QModelIndex current;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QModelIndex index = m_model->index(row, CShellFolderModel::Name);
+        const QString name = index.data().toString();
+        if (names.contains(name))
+            rows.select(index, index.siblingAtColumn(CShellFolderModel::ColumnCount - 1));
+        if (name == kept.current)
+            current = index;
+    }
+    QItemSelectionModel* selection = m_details->selectionModel();
+    if (current.isValid())
+        selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    selection->select(rows, QItemSelectionModel::ClearAndSelect);
 }
 
 void CMFCShellListCtrl::SetViewType(ListViewType type)

@@ -68,10 +68,18 @@ protected:
 
 private:
     void OpenItem(int item);
+    // A folder read again (it changed on disk, or Refresh) keeps what the user had selected.
+    void KeepSelection();
+    void RestoreSelection();
     CShellFolderModel* m_model;
     QTreeView* m_details;
     QListView* m_icons;
     QStackedLayout* m_stack;
     CMFCShellTreeCtrl* m_relatedTree = nullptr;
     ListViewType m_viewType = LVS_REPORT;
+    struct KeptSelection {
+        QString folder;
+        QStringList names;
+        QString current;
+    } m_kept;
 };

@@ -241,6 +241,41 @@ private slots:
         QVERIFY(!g_bPrinting);
     }
 
+    // A file arriving in the folder shown, or Refresh, keeps the user's selection and current item;
+    // another folder starts with none.
+    void selectionSurvivesTheFolderChanging()
+    {
+        CMainFrame frame;
+        Show(frame, m_folder);
+        CMFCShellListCtrlView* list = List(frame);
+        QItemSelectionModel* selection = list->DetailsView()->selectionModel();
+        const auto selectedPaths = [list] {
+            QStringList paths;
+            for (int item : list->SelectedItems())
+                paths << list->GetItemPath(item);
+            return paths;
+        };
+        for (int row : {1, 3})
+            selection->select(list->Model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection->setCurrentIndex(list->Model()->index(3, 0), QItemSelectionModel::NoUpdate);
+        const QStringList chosen = {m_folder + "/b.prn", m_folder + "/d.bin"};
+        QCOMPARE(selectedPaths(), chosen);
+
+        const QString arrived = WriteFile(m_folder + "/a0.prn", "x");
+        const auto removeArrived = qScopeGuard([&] { QFile::remove(arrived); });
+        QTRY_COMPARE(list->GetItemCount(), 5);
+        QCOMPARE(selectedPaths(), chosen);
+        QCOMPARE(list->GetItemPath(selection->currentIndex().row()), m_folder + "/d.bin");
+
+        list->Refresh();
+        QTRY_VERIFY(!list->Model()->IsLoading());
+        QCOMPARE(selectedPaths(), chosen);
+
+        Show(frame, m_empty);
+        Show(frame, m_folder);
+        QCOMPARE(selectedPaths(), QStringList());
+    }
+
     // A command whose items are all skipped starts nothing on an empty queue, but starts the row
     // already waiting in an idle queue.
     void skippedItemsStillStartWaitingRows()
