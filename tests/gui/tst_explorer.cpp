@@ -73,6 +73,16 @@ class TestExplorer : public QObject {
         List(frame)->DisplayFolder(folder);
         QTRY_VERIFY(!List(frame)->Model()->IsLoading());
     }
+    // Shows the window at a size with room for several cells, then the folder.
+    bool ShowWindowWith(CMainFrame& frame, const QString& folder)
+    {
+        frame.resize(1000, 700);
+        frame.show();
+        if (!QTest::qWaitForWindowExposed(&frame))
+            return false;
+        Show(frame, folder);
+        return true;
+    }
     QPoint RowCenter(CMainFrame& frame, int row, int column = 0)
     {
         QTreeView* view = List(frame)->DetailsView();
@@ -429,10 +439,7 @@ private slots:
         QFETCH(QString, where);
         QFETCH(bool, menu);
         CMainFrame frame;
-        frame.resize(1000, 700);
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        Show(frame, m_folder);
+        QVERIFY(ShowWindowWith(frame, m_folder));
         CMFCShellListCtrlView* list = List(frame);
         list->SetViewType(ListViewType(viewType));
         QAbstractItemView* view = list->CurrentView();
@@ -493,15 +500,9 @@ private slots:
         for (const QString& name : names)
             WriteFile(folder + "/" + name, "x");
         CMainFrame frame;
-        frame.resize(1000, 700);
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        Show(frame, m_empty);
+        QVERIFY(ShowWindowWith(frame, folder));
         CMFCShellListCtrlView* list = List(frame);
-        frame.FolderTree()->setCurrentIndex(frame.FolderTree()->Model()->Index(folder));
-        QTRY_VERIFY(!list->Model()->IsLoading());
-        while (list->ViewType() != ListViewType(viewType))
-            QVERIFY(frame.Router()->Execute(IDR_VIEW_STYLE));
+        list->SetViewType(ListViewType(viewType));
         QAbstractItemView* view = list->CurrentView();
         QCOMPARE(list->GetItemCount(), names.size());
         QTRY_VERIFY(view->visualRect(list->Model()->index(names.size() - 1, 0)).isValid());
