@@ -1,11 +1,44 @@
 #include "views/listctrlview.h"
 
 #include "engine/queuemodel.h"
+#include "platform/filename.h"
 #include "views/columnwidths.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMimeData>
+#include <QUrl>
+#include <sys/stat.h>
+
+namespace {
+// The files of a drop that are on this machine, named by their bytes (a name that is not UTF-8
+// stays percent-encoded in the URL); folders and what cannot be found are left out.
+QStringList DroppedFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
+            continue;
+        const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        struct stat st{};
+        if (::stat(path.constData(), &st) != 0 || S_ISDIR(st.st_mode))
+            continue;
+        files << DecodeFileName(path);
+    }
+    return files;
+}
+
+// The file stays where it is, whatever the source offers.
+void AcceptAsCopy(QDropEvent* event)
+{
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+}
 
 CMFCListCtrlView::CMFCListCtrlView(QueueModel* model, QWidget* parent)
     : QTableView(parent)
@@ -27,6 +60,9 @@ CMFCListCtrlView::CMFCListCtrlView(QueueModel* model, QWidget* parent)
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
 }
 
 void CMFCListCtrlView::SetScrollBarWidth(int width)
@@ -52,6 +88,36 @@ void CMFCListCtrlView::contextMenuEvent(QContextMenuEvent* event)
     if (!indexAt(event->pos()).isValid())
         return;
     emit contextMenuRequested(event->globalPos());
+}
+
+void CMFCListCtrlView::dragEnterEvent(QDragEnterEvent* event)
+{
+    m_dragHasFiles = !DroppedFiles(event->mimeData()).isEmpty();
+    if (m_dragHasFiles)
+        AcceptAsCopy(event);
+    else
+        event->ignore();
+}
+
+void CMFCListCtrlView::dragMoveEvent(QDragMoveEvent* event)
+{
+    // Rows are appended at the end wherever the drop falls.
+    if (m_dragHasFiles)
+        AcceptAsCopy(event);
+    else
+        event->ignore();
+}
+
+void CMFCListCtrlView::dropEvent(QDropEvent* event)
+{
+    m_dragHasFiles = false;
+    const QStringList files = DroppedFiles(event->mimeData());
+    if (files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    AcceptAsCopy(event);
+    emit filesDropped(files);
 }
 
 void CMFCListCtrlView::DeleteSelectedItems()

@@ -22,6 +22,11 @@ CVextraneView::CVextraneView(QueueRunnerHost* host, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_list);
     m_runner->SetUp();
+    // As Insert Item(s) from the explorer: the printer selected now, then the queue starts.
+    connect(m_list, &CMFCListCtrlView::filesDropped, this, [this](const QStringList& files) {
+        m_queue.AppendJobRows(files, SelectedPrinter());
+        m_runner->StartNextJob();
+    });
 }
 
 CVextraneView::~CVextraneView() = default;

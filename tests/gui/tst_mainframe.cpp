@@ -5,6 +5,7 @@
 #include "frame/settingsstore.h"
 #include "frame/statusbar.h"
 #include "platform/cupsspooler.h"
+#include "platform/filename.h"
 #include "platform/recordingspooler.h"
 #include "res/commands.h"
 #include "testsupport.h"
@@ -20,6 +21,7 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -27,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -162,6 +165,67 @@ private slots:
         QApplication::sendEvent(list->viewport(), &onRow);
         QCOMPARE(menus.size(), 1);
         QCOMPARE(items, QStringList({"Delete &Item(s)\tCtrl+I", "Delete &All Items\tCtrl+A"}));
+        frame.ExitApplication();
+    }
+
+    // Files dropped from a file manager are queued with the selected printer and print byte for
+    // byte; folders, other machines' files and missing ones are left out, and a drag of nothing
+    // printable is refused. The source keeps its files.
+    void filesDroppedOnTheQueue()
+    {
+        ReportRecorder reports;
+        CMainFrame frame;
+        frame.m_strPrinterName = QStringLiteral("Capture");
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QWidget* target = frame.View()->List()->viewport();
+        const QPoint at(20, 20);
+        const QString file = WriteFile(m_dir.filePath("dropped.prn"), "dropped label");
+        const QByteArray latin1Name = QFile::encodeName(m_dir.path()) + "/caf\xe9.prn";
+        QVERIFY(WriteFileNamed(latin1Name, "named in Latin-1"));
+        const auto removeLatin1 = qScopeGuard([&] { ::unlink(latin1Name.constData()); });
+
+        QMimeData folderOnly;
+        folderOnly.setUrls({QUrl::fromLocalFile(m_dir.path())});
+        QDragEnterEvent refused(at, Qt::CopyAction | Qt::MoveAction, &folderOnly, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &refused);
+        QVERIFY(!refused.isAccepted());
+
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(m_dir.path()), QUrl(QStringLiteral("https://example.com/a.prn")),
+                       QUrl::fromLocalFile(m_dir.filePath("missing.prn")), QUrl::fromLocalFile(file),
+                       QUrl::fromEncoded("file://" + latin1Name.toPercentEncoding("/"))});
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QCOMPARE(enter.dropAction(), Qt::CopyAction);
+        QVERIFY(frame.Router()->Execute(ID_BUTTON_PAUSE)); // hold the rows to look at them
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(drop.dropAction(), Qt::CopyAction);
+        QueueModel* queue = frame.View()->Queue();
+        QCOMPARE(queue->rowCount(), 2);
+        QCOMPARE(queue->Row(0).file, file);
+        QCOMPARE(EncodeFileName(queue->Row(1).file), latin1Name);
+        for (int row : {0, 1}) {
+            QCOMPARE(queue->Row(row).printer, QStringLiteral("Capture"));
+            QCOMPARE(queue->Row(row).escCommands, QString());
+        }
+
+        const QStringList before = CaptureFiles();
+        QVERIFY(frame.Router()->Execute(ID_BUTTON_PAUSE));
+        QVERIFY(frame.Router()->Execute(ID_BUTTON_START));
+        QTRY_COMPARE_WITH_TIMEOUT(CaptureFiles().size(), before.size() + 2, 20000);
+        QStringList added = CaptureFiles();
+        for (const QString& old : before)
+            added.removeOne(old);
+        added.sort();
+        QCOMPARE(ReadFileBytes(CaptureDir() + "/" + added[0]), QByteArray("dropped label"));
+        QCOMPARE(ReadFileBytes(CaptureDir() + "/" + added[1]), QByteArray("named in Latin-1"));
+        QTRY_COMPARE(frame.View()->Queue()->rowCount(), 0);
+        QVERIFY(QFile::exists(file));
+        QVERIFY2(reports.Reports().isEmpty(), reports.Reports().isEmpty() ? "" : qPrintable(reports.Reports()[0].details));
         frame.ExitApplication();
     }
 
