@@ -13,7 +13,7 @@
 
 namespace {
 
-using Receiver = std::function<void(const SwitchTable&)>;
+using Receiver = std::function<bool(const SwitchTable&)>;
 
 // Takes one framed message from a later start and answers it once it is handled.
 class ForwardConnection : public QObject {
@@ -46,12 +46,12 @@ private:
             }
             // Never hold more than a command line can be.
             if (m_buffer.size() + n > 4 + qsizetype(kMaxForwardPayload))
-                return Finish();
+                return Answer(instance::kMessageRefused);
             m_buffer.append(chunk, n);
         }
         const quint32 length = m_buffer.size() >= 4 ? qFromLittleEndian<quint32>(m_buffer.constData()) : 0;
         if (length > kMaxForwardPayload)
-            return Finish();
+            return Answer(instance::kMessageRefused);
         if (m_buffer.size() < 4 || quint32(m_buffer.size() - 4) < length) {
             // A sender that stopped short gets no answer.
             if (ended)
@@ -61,9 +61,17 @@ private:
         // The receiver may wait in an event loop of its own.
         m_notifier.setEnabled(false);
         const std::optional<SwitchTable> switches = DecodeForwardPayload(m_buffer.mid(4, length));
-        if (switches && m_receiver)
-            m_receiver(*switches);
-        send(m_fd, "\1", 1, MSG_NOSIGNAL);
+        if (!switches)
+            return Answer(instance::kMessageRefused);
+        // Not taken: the instance is ending. No answer tells the sender to wait and take over.
+        if (!m_receiver || !m_receiver(*switches))
+            return Finish();
+        Answer(instance::kMessageTaken);
+    }
+
+    void Answer(char byte)
+    {
+        send(m_fd, &byte, 1, MSG_NOSIGNAL);
         Finish();
     }
 
@@ -174,14 +182,17 @@ bool CInstanceChecker::FirstInstanceRunning()
     return instance::FirstInstanceAnswers(Local(SocketPath()));
 }
 
-bool CInstanceChecker::ForwardCommandLine(const QStringList& args, int timeoutMs)
+instance::ForwardResult CInstanceChecker::ForwardCommandLine(const QStringList& args, int timeoutMs)
 {
-    const bool delivered = instance::Forward(Local(SocketPath()), EncodeForwardPayload(args).toStdString(), timeoutMs);
-    instance::ReleaseStartupLock(std::exchange(m_hStartupLock, -1));
-    return delivered;
+    const instance::ForwardResult result =
+        instance::Forward(Local(SocketPath()), EncodeForwardPayload(args).toStdString(), timeoutMs);
+    // A start that becomes the first instance keeps the lock until it has published.
+    if (result != instance::ForwardResult::NoInstance)
+        instance::ReleaseStartupLock(std::exchange(m_hStartupLock, -1));
+    return result;
 }
 
-bool CInstanceChecker::PublishMainWindow(QObject* owner, std::function<void(const SwitchTable&)> receiver)
+bool CInstanceChecker::PublishMainWindow(QObject* owner, std::function<bool(const SwitchTable&)> receiver)
 {
     const std::string path = Local(SocketPath());
     const int fd = instance::Listen(path);

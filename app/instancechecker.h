@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/commandline.h"
+#include "app/instancelock.h"
 
 #include <QObject>
 #include <QString>
@@ -25,12 +26,14 @@ public:
     // Whether a first instance answers on the socket. A socket nobody answers (its instance died)
     // is removed.
     bool FirstInstanceRunning();
-    // Sends the command line and waits up to 30 s for the first instance to have handled it;
-    // releases the start-up lock. False when it was not delivered.
-    bool ForwardCommandLine(const QStringList& args, int timeoutMs = 30000);
+    // Sends the command line and waits up to 30 s for the first instance to have handled it.
+    // Releases the start-up lock, unless the instance ended meanwhile (NoInstance): this start
+    // is then the first one and publishes in its turn.
+    instance::ForwardResult ForwardCommandLine(const QStringList& args, int timeoutMs = 30000);
     // Starts taking command lines (handed to `receiver` on this thread, for as long as `owner`
-    // lives) and releases the start-up lock. False when the socket could not be made.
-    bool PublishMainWindow(QObject* owner, std::function<void(const SwitchTable&)> receiver);
+    // lives) and releases the start-up lock. False when the socket could not be made. The
+    // receiver answers false when the instance takes nothing more (it is ending).
+    bool PublishMainWindow(QObject* owner, std::function<bool(const SwitchTable&)> receiver);
 
     QString SocketPath() const;
     QString LockPath() const;

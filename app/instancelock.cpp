@@ -3,6 +3,7 @@
 #include "platform/filename.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,31 @@ bool WriteAll(int fd, const std::string& bytes)
         done += size_t(n);
     }
     return true;
+}
+
+enum class Answer { Taken, Refused, Closed, Silent };
+
+// One attempt: Closed when the connection fails or ends without an answer.
+Answer SendOnce(const std::string& socketPath, const std::string& message, int timeoutMs)
+{
+    const int fd = Connect(socketPath);
+    if (fd < 0)
+        return Answer::Closed;
+    Answer answer = Answer::Closed;
+    if (WriteAll(fd, message)) {
+        pollfd p{fd, POLLIN, 0};
+        int ready;
+        do
+            ready = poll(&p, 1, timeoutMs);
+        while (ready < 0 && errno == EINTR);
+        char byte = 0;
+        if (ready == 0)
+            answer = Answer::Silent;
+        else if (ready > 0 && read(fd, &byte, 1) == 1)
+            answer = byte == kMessageTaken ? Answer::Taken : Answer::Refused;
+    }
+    close(fd);
+    return answer;
 }
 
 void AppendUnit(std::string& out, uint32_t unit)
@@ -147,28 +173,36 @@ int Listen(const std::string& socketPath)
     return fd;
 }
 
-bool Forward(const std::string& socketPath, const std::string& payload, int timeoutMs)
+ForwardResult Forward(const std::string& socketPath, const std::string& payload, int timeoutMs)
 {
-    const int fd = Connect(socketPath);
-    if (fd < 0)
-        return false;
+    using Clock = std::chrono::steady_clock;
+    if (payload.size() > kMaxForwardPayload)
+        return ForwardResult::NotTaken;
     std::string message;
     const uint32_t length = uint32_t(payload.size());
     for (int k = 0; k < 4; ++k)
         message.push_back(char((length >> (8 * k)) & 0xFF));
     message += payload;
-    bool delivered = false;
-    if (WriteAll(fd, message)) {
-        pollfd p{fd, POLLIN, 0};
-        int ready;
-        do
-            ready = poll(&p, 1, timeoutMs);
-        while (ready < 0 && errno == EINTR);
-        char ack = 0;
-        delivered = ready > 0 && read(fd, &ack, 1) == 1 && ack == 1;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return ForwardResult::NotTaken;
+        switch (SendOnce(socketPath, message, int(left))) {
+        case Answer::Taken:
+            return ForwardResult::Taken;
+        case Answer::Refused:
+        case Answer::Silent:
+            return ForwardResult::NotTaken;
+        case Answer::Closed:
+            break;
+        }
+        // The instance is ending (its window closed, its queue gone): once it has, this start
+        // takes its place rather than lose the command line.
+        if (!FirstInstanceAnswers(socketPath))
+            return ForwardResult::NoInstance;
+        usleep(20 * 1000);
     }
-    close(fd);
-    return delivered;
 }
 
 void SayNotForwarded()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,24 @@ bool FirstInstanceAnswers(const std::string& socketPath);
 // replacing whatever the path held. -1 with errno set when it cannot.
 int Listen(const std::string& socketPath);
 
-// Sends one framed message and waits up to timeoutMs for the receiver's acknowledgement.
-bool Forward(const std::string& socketPath, const std::string& payload, int timeoutMs);
+// The most a forwarded message may carry: room for any command line the system passes (arguments
+// and environment together get a quarter of the stack limit, 2 MiB with the usual 8 MiB, and
+// UTF-16 takes two bytes for each byte).
+inline constexpr uint32_t kMaxForwardPayload = 16 * 1024 * 1024;
+
+// The first instance's answer to a message: one byte, taken or refused (malformed). An instance
+// that is ending takes nothing more and closes the connection without an answer.
+inline constexpr char kMessageTaken = 1;
+inline constexpr char kMessageRefused = 0;
+
+enum class ForwardResult {
+    Taken,      // the running instance has queued it
+    NotTaken,   // refused, or no answer within the time
+    NoInstance, // the instance ended meanwhile: this start may be the first one itself
+};
+// Sends one framed message and waits up to timeoutMs for the answer. While the instance that
+// answers is ending, waits for it to go. Call only while holding the start-up lock.
+ForwardResult Forward(const std::string& socketPath, const std::string& payload, int timeoutMs);
 // Tells standard error that a forward was not acknowledged. The start still ends with 0, as
 // callers expect; the terminal or the session log says why nothing was queued.
 void SayNotForwarded();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/commandline.h"
+#include "app/instancelock.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -8,9 +9,7 @@
 
 // The message a second start sends to the first instance: a 32-bit little-endian length, then
 // the arguments (program path first) as UTF-16LE, each followed by one NUL.
-// Room for any command line the system passes: arguments and environment together get a quarter
-// of the stack limit (2 MiB with the usual 8 MiB), and UTF-16 takes two bytes for each byte.
-constexpr quint32 kMaxForwardPayload = 16 * 1024 * 1024;
+using instance::kMaxForwardPayload;
 
 QByteArray EncodeForwardPayload(const QStringList& args);
 QByteArray FrameForwardMessage(const QByteArray& payload);

@@ -39,10 +39,16 @@ int main(int argc, char** argv)
     if (instance::FirstInstanceAnswers(socket)) {
         for (std::string& arg : args)
             pointers.push_back(arg.data());
-        if (!instance::Forward(socket, instance::EncodeArguments(int(pointers.size()), pointers.data()), 30000))
-            instance::SayNotForwarded();
-        instance::ReleaseStartupLock(lock);
-        return 0;
+        const instance::ForwardResult result =
+            instance::Forward(socket, instance::EncodeArguments(int(pointers.size()), pointers.data()), 30000);
+        pointers.clear();
+        // An instance that ended meanwhile leaves this start to be the first one.
+        if (result != instance::ForwardResult::NoInstance) {
+            if (result == instance::ForwardResult::NotTaken)
+                instance::SayNotForwarded();
+            instance::ReleaseStartupLock(lock);
+            return 0;
+        }
     }
     const std::string program = ProgramFolder() + "/" + kProgramFileName;
     if (lock >= 0)

@@ -84,9 +84,15 @@ int RunVextrane(int argc, char** argv)
         checker = std::make_unique<CInstanceChecker>(QString::fromLatin1(kInstanceIdentity));
     }
     if (checker->FirstInstanceRunning()) {
-        if (!checker->ForwardCommandLine(args))
+        switch (checker->ForwardCommandLine(args)) {
+        case instance::ForwardResult::Taken:
+            return 0;
+        case instance::ForwardResult::NotTaken:
             instance::SayNotForwarded();
-        return 0;
+            return 0;
+        case instance::ForwardResult::NoInstance:
+            break; // it ended meanwhile: this start is the first now
+        }
     }
 
     QApplication app(argc, argv);
@@ -110,7 +116,7 @@ int RunVextrane(int argc, char** argv)
         frame.show();
     if (!checker->FirstInstanceRunning()) {
         checker->PublishMainWindow(&frame, [&frame](const SwitchTable& switches) {
-            frame.OnForwardedCommandLine(switches);
+            return frame.OnForwardedCommandLine(switches);
         });
     }
     checker.reset();

@@ -57,7 +57,7 @@ int StartOurs(int argc, char** argv)
     frame.installEventFilter(&probe);
     frame.View()->QueueCommandLine(ParseCommandLineArgs({}));
     frame.show();
-    checker.PublishMainWindow(&frame, [](const SwitchTable&) {});
+    checker.PublishMainWindow(&frame, [](const SwitchTable&) { return true; });
     return app.exec();
 }
 

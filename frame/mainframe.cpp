@@ -412,12 +412,16 @@ void CMainFrame::ExitApplication()
     QCoreApplication::quit();
 }
 
-void CMainFrame::OnForwardedCommandLine(const SwitchTable& switches)
+bool CMainFrame::OnForwardedCommandLine(const SwitchTable& switches)
 {
+    // An ending instance's queue goes with it; the sender starts an instance of its own.
+    if (m_exiting)
+        return false;
     // A window already in front is left as it is.
     if (!m_bStartHidden && (m_bHidden || !isActiveWindow() || isMinimized()))
         BringForward();
     m_view->QueueCommandLine(switches);
+    return true;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

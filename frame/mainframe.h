@@ -43,8 +43,8 @@ public:
     void ShowTaskbarButton(bool show);
     bool IsExiting() const { return m_exiting; }
     // A later start's command line: brings the window forward unless it stays hidden, then
-    // queues the job.
-    void OnForwardedCommandLine(const SwitchTable& switches);
+    // queues the job. False, with nothing done, once the program is ending.
+    bool OnForwardedCommandLine(const SwitchTable& switches);
 
     // QueueRunnerHost
     void SetInformationText(const QString& text) override;

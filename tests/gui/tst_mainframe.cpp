@@ -168,6 +168,20 @@ private slots:
         frame.ExitApplication();
     }
 
+    // Once the program is ending, a later start's command line is not taken (its sender then
+    // starts an instance of its own); before, it is queued.
+    void forwardedWhileEndingIsNotTaken()
+    {
+        CMainFrame frame;
+        QVERIFY(frame.Router()->Execute(ID_BUTTON_PAUSE)); // hold the rows
+        const SwitchTable job = ParseCommandLineArgs({"vextrane", "/f", "/tmp/late.prn", "/pr", "Capture"});
+        QVERIFY(frame.OnForwardedCommandLine(job));
+        QCOMPARE(frame.View()->Queue()->rowCount(), 1);
+        frame.ExitApplication();
+        QVERIFY(!frame.OnForwardedCommandLine(job));
+        QCOMPARE(frame.View()->Queue()->rowCount(), 1);
+    }
+
     // Files dropped from a file manager are queued with the selected printer and print byte for
     // byte; folders, other machines' files and missing ones are left out, and a drag of nothing
     // printable is refused. The source keeps its files.

@@ -1,4 +1,5 @@
 #include "app/instancechecker.h"
+#include "app/instancelock.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -9,7 +10,11 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <csignal>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -200,10 +205,8 @@ private slots:
     void secondDuringStartUpWaits()
     {
         const QStringList before = CaptureFiles();
-        CInstanceChecker paths(QString::fromLatin1(kInstanceIdentity));
-        const QString lock = paths.LockPath();
-        const QString socket = paths.SocketPath();
-        paths.ForwardCommandLine({}); // nobody listens: this only releases our lock
+        const QString lock = QString::fromStdString(instance::LockPath(kInstanceIdentity));
+        const QString socket = QString::fromStdString(instance::SocketPath(kInstanceIdentity));
         QProcess* first = Start({"/f", WriteFile(m_dir.filePath("s1.prn"), "starting"), "/pr", "Capture"}, this);
         // Start the second while the first holds the start-up lock (its start-up takes tens of
         // milliseconds, so poll closely).
@@ -225,9 +228,7 @@ private slots:
     {
         QProcess* first = Start({}, this);
         QVERIFY(first->waitForStarted());
-        CInstanceChecker paths(QString::fromLatin1(kInstanceIdentity));
-        const QString socket = paths.SocketPath();
-        paths.ForwardCommandLine({}); // releases its lock so the program can publish
+        const QString socket = QString::fromStdString(instance::SocketPath(kInstanceIdentity));
         QTRY_VERIFY(QFile::exists(socket));
         QVERIFY(first->processId() > 0);
         ::kill(pid_t(first->processId()), SIGKILL);
@@ -237,6 +238,39 @@ private slots:
         const QStringList before = CaptureFiles();
         QProcess* next = Start({"/f", WriteFile(m_dir.filePath("after.prn"), "after the crash"), "/pr", "Capture"}, this);
         QCOMPARE(NewCaptures(before, 1), QList<QByteArray>({"after the crash"}));
+        QCOMPARE(next->state(), QProcess::Running);
+        Stop(next);
+        QCOMPARE(next->exitCode(), 0);
+    }
+
+    // A start while the running instance is ending (it answers but takes nothing more) waits for
+    // it to go, then becomes the instance and prints its job.
+    void startWhileTheInstanceEndsTakesOver()
+    {
+        const std::string socket = instance::SocketPath(kInstanceIdentity);
+        const int listening = instance::Listen(socket);
+        QVERIFY(listening >= 0);
+        std::atomic<bool> ending{true};
+        std::thread endingInstance([&] {
+            // Takes connections and closes them unanswered, as an instance that is ending does.
+            while (ending) {
+                pollfd p{listening, POLLIN, 0};
+                if (poll(&p, 1, 20) > 0) {
+                    const int fd = accept(listening, nullptr, nullptr);
+                    if (fd >= 0)
+                        close(fd);
+                }
+            }
+            close(listening);
+            unlink(socket.c_str());
+        });
+        const QStringList before = CaptureFiles();
+        QProcess* next = Start({"/f", WriteFile(m_dir.filePath("late.prn"), "started while it ended"), "/pr", "Capture"}, this);
+        QTest::qWait(600);
+        QCOMPARE(next->state(), QProcess::Running); // waiting, not given up
+        ending = false;
+        endingInstance.join();
+        QCOMPARE(NewCaptures(before, 1, 20000), QList<QByteArray>({"started while it ended"}));
         QCOMPARE(next->state(), QProcess::Running);
         Stop(next);
         QCOMPARE(next->exitCode(), 0);

@@ -4,6 +4,7 @@
 
 #include <QLocalSocket>
 #include <atomic>
+#include <memory>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -95,7 +96,10 @@ private slots:
         {
             CInstanceChecker checker(QString::fromLatin1(kInstanceIdentity));
             QVERIFY(!checker.FirstInstanceRunning());
-            QVERIFY(checker.PublishMainWindow(&owner, [&](const SwitchTable& s) { received.append(Sorted(s)); }));
+            QVERIFY(checker.PublishMainWindow(&owner, [&](const SwitchTable& s) {
+                received.append(Sorted(s));
+                return true;
+            }));
         }
         CInstanceChecker paths(QString::fromLatin1(kInstanceIdentity));
         const QString socket = paths.SocketPath();
@@ -110,13 +114,16 @@ private slots:
             QVERIFY(client.waitForConnected(2000));
             client.write(message);
             client.flush();
-            QTRY_VERIFY(client.state() == QLocalSocket::UnconnectedState || client.bytesAvailable() > 0);
+            // Refused at once, so that the sender need not wait.
+            QTRY_VERIFY(client.bytesAvailable() > 0);
+            QCOMPARE(client.readAll(), QByteArray(1, instance::kMessageRefused));
         }
         QVERIFY(received.isEmpty());
         std::atomic<bool> delivered{false};
         std::thread sender([&] {
             const char* argv[] = {"vextrane", "/f", "/tmp/good.prn"};
-            delivered = instance::Forward(socket.toStdString(), instance::EncodeArguments(3, argv), 5000);
+            delivered = instance::Forward(socket.toStdString(), instance::EncodeArguments(3, argv), 5000)
+                        == instance::ForwardResult::Taken;
         });
         QTRY_VERIFY(delivered.load());
         sender.join();
@@ -138,6 +145,36 @@ private slots:
             slow.join();
             QCOMPARE(received, QList<Switches>({Switches{{"f", "/tmp/late.prn"}}}));
         }
+    }
+
+    // An instance that is ending takes nothing: the sender waits until it has gone and is then
+    // told to be the first instance itself, rather than lose its command line.
+    void endingInstanceHandsOver()
+    {
+        auto owner = std::make_unique<QObject>();
+        int offered = 0;
+        {
+            CInstanceChecker checker(QString::fromLatin1(kInstanceIdentity));
+            QVERIFY(checker.PublishMainWindow(owner.get(), [&](const SwitchTable&) {
+                ++offered;
+                return false;
+            }));
+        }
+        CInstanceChecker paths(QString::fromLatin1(kInstanceIdentity));
+        std::atomic<int> result{-1};
+        std::thread sender([&] {
+            const char* argv[] = {"vextrane", "/f", "/tmp/late.prn"};
+            result = int(instance::Forward(paths.SocketPath().toStdString(), instance::EncodeArguments(3, argv), 10000));
+        });
+        QTRY_VERIFY(offered >= 2); // asked again while the instance is still there
+        QCOMPARE(result.load(), -1);
+        owner.reset();
+        QTRY_COMPARE(result.load(), int(instance::ForwardResult::NoInstance));
+        sender.join();
+
+        // A command line longer than any instance takes is not sent at all.
+        QCOMPARE(instance::Forward(paths.SocketPath().toStdString(), std::string(kMaxForwardPayload + 2, 'a'), 1000),
+                 instance::ForwardResult::NotTaken);
     }
 };
 
