@@ -16,6 +16,18 @@
 
 namespace {
 constexpr char kIdentity[] = "05BA935F-0010-4282-88BB-24DD2B683EBB";
+
+// What a terminal user asks first; the window's own help box has the switches' full text.
+constexpr char kUsage[] =
+    "Usage: vextrane [/f FILE] [/pr PRINTER] [/esc TOKENS]\n"
+    "Queues FILE for PRINTER (a CUPS queue; the one selected in the window when absent), with the\n"
+    "printer command bytes TOKENS (such as x1bx21x05) sent ahead of it, and starts printing. When\n"
+    "an instance already runs, the command line goes to it and this start ends at once.\n"
+    "\n"
+    "  --help     show this text and end\n"
+    "  --version  show the version and end\n"
+    "\n"
+    "See vextrane(1).\n";
 constexpr char kLockVariable[] = "VEXTRANE_STARTUP_LOCK_FD";
 
 std::string ProgramFolder()
@@ -32,6 +44,15 @@ std::string ProgramFolder()
 
 int main(int argc, char** argv)
 {
+    // Neither can be a job's command line: its switches begin with "/".
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("vextrane %s\n", kProductVersion);
+        return 0;
+    }
     const int lock = instance::AcquireStartupLock(instance::LockPath(kIdentity), true);
     const std::string socket = instance::SocketPath(kIdentity);
     std::vector<std::string> args = WithAbsoluteFile({argv, argv + argc}, CurrentFolder());

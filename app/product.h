@@ -1,6 +1,7 @@
 #pragma once
 
 // The product's addresses, kept in one place.
+inline constexpr char kProductVersion[] = "7.12.2.15";
 inline constexpr char kProductVersionText[] = "Version 7.12.2.15 (64-bit)";
 inline constexpr char kSupportMail[] = "support@vextrane.example";
 inline constexpr char kWebSiteHost[] = "www.vextrane.example";

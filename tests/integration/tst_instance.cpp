@@ -243,6 +243,27 @@ private slots:
         QCOMPARE(next->exitCode(), 0);
     }
 
+    // Asked in a terminal: answered there, and nothing is started.
+    void helpAndVersionInATerminal_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("--help") << "--help" << "Usage: vextrane [/f FILE] [/pr PRINTER] [/esc TOKENS]";
+        QTest::newRow("-h") << "-h" << "Usage: vextrane [/f FILE] [/pr PRINTER] [/esc TOKENS]";
+        QTest::newRow("--version") << "--version" << "vextrane 7.12.2.15";
+    }
+    void helpAndVersionInATerminal()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, firstLine);
+        QProcess* asked = Start({argument}, this, false);
+        QVERIFY(asked->waitForFinished(5000));
+        QCOMPARE(asked->exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(asked->readAllStandardOutput()).section('\n', 0, 0), firstLine);
+        QCOMPARE(asked->readAllStandardError(), QByteArray());
+        QVERIFY(!QFile::exists(QString::fromStdString(instance::SocketPath(kInstanceIdentity))));
+    }
+
     // A start while the running instance is ending (it answers but takes nothing more) waits for
     // it to go, then becomes the instance and prints its job.
     void startWhileTheInstanceEndsTakesOver()
