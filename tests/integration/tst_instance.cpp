@@ -285,6 +285,12 @@ private slots:
             close(listening);
             unlink(socket.c_str());
         });
+        // A failed check returns early: the thread must still end, or the test process aborts.
+        const auto endIt = qScopeGuard([&] {
+            ending = false;
+            if (endingInstance.joinable())
+                endingInstance.join();
+        });
         const QStringList before = CaptureFiles();
         QProcess* next = Start({"/f", WriteFile(m_dir.filePath("late.prn"), "started while it ended"), "/pr", "Capture"}, this);
         QTest::qWait(600);

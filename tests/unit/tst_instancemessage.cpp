@@ -3,6 +3,7 @@
 #include "app/instancemessage.h"
 
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <atomic>
 #include <memory>
 #include <cstring>
@@ -166,11 +167,15 @@ private slots:
             const char* argv[] = {"vextrane", "/f", "/tmp/late.prn"};
             result = int(instance::Forward(paths.SocketPath().toStdString(), instance::EncodeArguments(3, argv), 10000));
         });
+        // A failed check returns early: the server goes, so the sender ends and can be joined.
+        const auto joinSender = qScopeGuard([&] {
+            owner.reset();
+            sender.join();
+        });
         QTRY_VERIFY(offered >= 2); // asked again while the instance is still there
         QCOMPARE(result.load(), -1);
         owner.reset();
         QTRY_COMPARE(result.load(), int(instance::ForwardResult::NoInstance));
-        sender.join();
 
         // A command line longer than any instance takes is not sent at all.
         QCOMPARE(instance::Forward(paths.SocketPath().toStdString(), std::string(kMaxForwardPayload + 2, 'a'), 1000),
