@@ -21,11 +21,50 @@
 #include <utility>
 
 namespace {
+// A name too wide for its icon cell on two lines, as icon views show it: the first line ends where
+// the width does (after a blank, "-", "_" or "." when one is near), the second is cut in the
+// middle if it is still too wide.
+QString TwoLineName(const QString& name, const QFontMetrics& metrics, int width)
+{
+    if (width <= 0 || metrics.horizontalAdvance(name) <= width)
+        return name;
+    qsizetype low = 1;
+    qsizetype high = name.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (metrics.horizontalAdvance(name.left(middle)) <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    qsizetype cut = low;
+    for (qsizetype i = cut; i > cut * 2 / 3; --i) {
+        if (QStringView(u" -_.").contains(name[i - 1])) {
+            cut = i;
+            break;
+        }
+    }
+    if (cut > 1 && cut < name.size() && name[cut].isLowSurrogate())
+        --cut;
+    return name.left(cut) + QChar::LineSeparator + metrics.elidedText(name.mid(cut), Qt::ElideMiddle, width);
+}
+
 // Gives the hit test the geometry the views draw with.
 class ShellItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    using QStyledItemDelegate::initStyleOption;
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* list = qobject_cast<const QListView*>(option->widget);
+        if (!list || list->viewMode() != QListView::IconMode || !list->gridSize().isValid())
+            return;
+        // Qt would wrap at blanks only and cut the rest; a file name often has none.
+        const int textMargin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        option->text = TwoLineName(option->text, option->fontMetrics,
+                                   list->gridSize().width() - kCellGap - 2 * textMargin);
+    }
 
     // In the icon and list styles every item fills its grid cell: the view measures one item for
     // all (uniform sizes), and a name must not be cut to the width of the first one.
@@ -234,6 +273,7 @@ QRect CMFCShellListCtrl::ItemPartRect(const QModelIndex& index, QStyle::SubEleme
     const QAbstractItemView* view = CurrentView();
     QStyleOptionViewItem option;
     option.initFrom(view);
+    option.widget = view;
     option.rect = view->visualRect(index);
     option.decorationSize = view->iconSize();
     const bool iconMode = m_viewType == LVS_ICON;

@@ -514,6 +514,30 @@ private slots:
         }
     }
 
+    // Large icons: a name too wide for its cell takes a second line, also without blanks to break
+    // at; a short one keeps one line.
+    void longNamesTakeTwoLinesUnderLargeIcons()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("long names"));
+        const QString longName = QStringLiteral("shipping_label_2026-12-13_000123.zpl");
+        QDir().mkpath(folder);
+        WriteFile(folder + "/" + longName, "x");
+        WriteFile(folder + "/zz.prn", "x");
+        CMainFrame frame;
+        QVERIFY(ShowWindowWith(frame, folder));
+        CMFCShellListCtrlView* list = List(frame);
+        list->SetViewType(LVS_ICON);
+        QListView* view = list->IconView();
+        QTRY_VERIFY(view->visualRect(list->Model()->index(1, 0)).isValid());
+        const int line = view->fontMetrics().lineSpacing();
+        const QRect longText = list->ItemPartRect(list->Model()->index(0, 0), QStyle::SE_ItemViewItemText);
+        QCOMPARE(list->Model()->index(0, 0).data().toString(), longName);
+        QVERIFY2(longText.height() >= 2 * line - 1, qPrintable(QString::number(longText.height())));
+        QVERIFY(longText.width() <= view->gridSize().width());
+        QVERIFY(view->visualRect(list->Model()->index(0, 0)).contains(longText));
+        QVERIFY(list->ItemPartRect(list->Model()->index(1, 0), QStyle::SE_ItemViewItemText).height() < 2 * line - 1);
+    }
+
     void upStyleRefresh()
     {
         CMainFrame frame;
