@@ -130,9 +130,13 @@ void CShellFolderModel::SetFolder(const QString& path)
 {
     if (!m_watcher->directories().isEmpty())
         m_watcher->removePaths(m_watcher->directories());
+    m_watched.reset();
     m_folder = path;
-    if (!path.isEmpty())
-        m_watcher->addPath(path);
+    if (!path.isEmpty()) {
+        m_watched.emplace(path);
+        if (!m_watched->WatchPath().isEmpty())
+            m_watcher->addPath(m_watched->WatchPath());
+    }
     beginResetModel();
     m_items.clear();
     endResetModel();

@@ -5,8 +5,11 @@
 #include <QIcon>
 #include <QList>
 #include <QTimer>
+#include "platform/watchablefolder.h"
+
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class QCollator;
 class QFileSystemWatcher;
@@ -89,6 +92,7 @@ private:
     QThread* m_thread;
     FolderLister* m_lister;
     QFileSystemWatcher* m_watcher;
+    std::optional<WatchableFolder> m_watched;
     QTimer m_reloadTimer;
     mutable QHash<QString, QString> m_typeTexts;
     mutable QHash<QString, QIcon> m_typeIcons;

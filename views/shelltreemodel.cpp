@@ -35,10 +35,20 @@ void SubfolderLister::List(const QString& path, quint64 generation, bool watch)
     if (watch) {
         if (!m_watcher) {
             m_watcher = new QFileSystemWatcher(this);
-            connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &SubfolderLister::folderChanged);
+            // Reported by the folder's own path, also when it is watched through a descriptor.
+            connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString& watched) {
+                const auto it = m_watched.constFind(watched);
+                emit folderChanged(it == m_watched.constEnd() ? watched : it->first);
+            });
         }
-        if (m_watcher->directories().size() < kMaxWatchedFolders)
-            m_watcher->addPath(path);
+        if (m_watcher->directories().size() < kMaxWatchedFolders) {
+            WatchableFolder folder(path);
+            const QString watchPath = folder.WatchPath();
+            if (watchPath != path && !watchPath.isEmpty())
+                m_watched.insert(watchPath, {path, std::make_shared<WatchableFolder>(std::move(folder))});
+            if (!watchPath.isEmpty())
+                m_watcher->addPath(watchPath);
+        }
     }
     const QStringList names = Subfolders(path);
     emit listed(generation, path, names);
@@ -48,6 +58,7 @@ void SubfolderLister::UnwatchAll()
 {
     if (m_watcher && !m_watcher->directories().isEmpty())
         m_watcher->removePaths(m_watcher->directories());
+    m_watched.clear();
 }
 
 CShellTreeModel::CShellTreeModel(QObject* parent)

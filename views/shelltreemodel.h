@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/watchablefolder.h"
+
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QIcon>
 #include <QSet>
 #include <atomic>
@@ -29,6 +32,8 @@ signals:
 private:
     std::shared_ptr<std::atomic<quint64>> m_current;
     QFileSystemWatcher* m_watcher = nullptr;
+    // Folders Qt cannot name, by the descriptor path they are watched through.
+    QHash<QString, std::pair<QString, std::shared_ptr<WatchableFolder>>> m_watched;
 };
 
 // Folders only, hidden ones left out, under one root item, the file system's root "/". A folder's

@@ -343,12 +343,16 @@ private slots:
         const QByteArray base = QFile::encodeName(m_dir.filePath(QStringLiteral("bytes")));
         const QByteArray folderBytes = base + "/dir\xe9";
         const QByteArray fileBytes = folderBytes + "/caf\xe9.prn";
+        const QByteArray arrivedBytes = folderBytes + "/new\xe9.prn";
+        const QByteArray subfolderBytes = folderBytes + "/sub\xe9";
         const QByteArray content = PatternBytes(700, 9);
         QVERIFY(QDir().mkpath(QFile::decodeName(base)));
         QVERIFY(mkdir(folderBytes.constData(), 0755) == 0);
         // Qt cannot name these to remove them with the test's folder.
         const auto removeThem = qScopeGuard([&] {
             unlink(fileBytes.constData());
+            unlink(arrivedBytes.constData());
+            rmdir(subfolderBytes.constData());
             rmdir(folderBytes.constData());
         });
         QVERIFY(WriteFileNamed(fileBytes, content));
@@ -379,6 +383,12 @@ private slots:
 
         QVERIFY(frame.Router()->Execute(ID_STARTUP_FOLDER));
         QCOMPARE(CFileView::StartFolder(), folder);
+
+        // Such a folder is watched too: a file and a folder that arrive show up without Refresh.
+        QVERIFY(WriteFileNamed(arrivedBytes, "x"));
+        QTRY_COMPARE(List(frame)->GetItemCount(), 2);
+        QVERIFY(mkdir(subfolderBytes.constData(), 0755) == 0);
+        QTRY_COMPARE(tree->model()->rowCount(tree->Model()->Index(folder)), 1);
     }
 
     // A click on a folder below an open branch: that branch closes, yet the clicked folder is the
