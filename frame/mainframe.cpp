@@ -123,10 +123,17 @@ void CMainFrame::ToggleMainWindow()
         return;
     }
     m_bHidden = true;
-    if (m_bMinimizeToNotificationArea)
+    if (HidesToNotificationArea())
         hide();
     else
         showMinimized();
+}
+
+bool CMainFrame::HidesToNotificationArea() const
+{
+    // A desktop without a notification area keeps the window in its task bar: hidden, it could
+    // not be brought back.
+    return m_bMinimizeToNotificationArea && m_tray->IconShown();
 }
 
 void CMainFrame::CreateDocks()
@@ -428,11 +435,14 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 {
     if (!m_exiting) {
         event->ignore();
-        if (m_bCloseToNotificationArea) {
+        if (m_bCloseToNotificationArea && m_tray->IconShown()) {
             // The program goes on in the notification area.
             m_bHidden = true;
             hide();
             ShowTaskbarButton(false);
+        } else if (m_bCloseToNotificationArea) {
+            // No notification area to go on in: the task bar keeps the program instead.
+            showMinimized();
         } else {
             ExitApplication();
         }
@@ -449,7 +459,7 @@ void CMainFrame::changeEvent(QEvent* event)
     if (isMinimized()) {
         m_bHidden = true;
         // Into the notification area instead of the task bar; after the state change is done.
-        if (m_bMinimizeToNotificationArea) {
+        if (HidesToNotificationArea()) {
             QTimer::singleShot(0, this, [this] {
                 if (m_bHidden) {
                     hide();

@@ -79,6 +79,8 @@ protected:
 private:
     // Clears the hidden state, shows (restores) the window, raises and activates it.
     void BringForward();
+    // Minimizing hides the window in the notification area (the option is on and there is one).
+    bool HidesToNotificationArea() const;
     void CreateDocks();
     void RequestPrinterList();
     void EnumeratePrinters();

@@ -44,6 +44,8 @@ public:
 
     // Where the icon shows on the screen; empty when it does not show.
     QRect Geometry() const { return m_backend->Geometry(); }
+    // Whether the icon is in a notification area, from where a hidden window can be brought back.
+    bool IconShown() const { return m_added; }
 
 signals:
     // A click on the icon.

@@ -88,6 +88,8 @@ private slots:
 
     void closeToNotificationArea()
     {
+        TrayCalls tray;
+        CTrayIcon::SetBackendFactory([&tray](CTrayIcon*) { return std::make_unique<RecordingTray>(&tray); });
         ReportRecorder reports;
         CMainFrame frame;
         frame.show();
@@ -108,6 +110,8 @@ private slots:
 
     void hideShowTogglesTheWindow()
     {
+        TrayCalls tray;
+        CTrayIcon::SetBackendFactory([&tray](CTrayIcon*) { return std::make_unique<RecordingTray>(&tray); });
         ReportRecorder reports;
         CMainFrame frame;
         frame.show();
@@ -120,6 +124,30 @@ private slots:
         QVERIFY(!frame.isVisible());
         QVERIFY(frame.Router()->Execute(ID_HIDE_SHOW));
         QVERIFY(!frame.m_bHidden);
+        QVERIFY(frame.isVisible());
+        frame.ExitApplication();
+    }
+
+    // A desktop without a notification area: closing and minimizing keep the window in the task
+    // bar, where it can be brought back, and the program goes on.
+    void noNotificationAreaKeepsTheWindowReachable()
+    {
+        ReportRecorder reports;
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(frame.Router()->Execute(ID_CHECK_CLOSE_NA));
+        QVERIFY(frame.Router()->Execute(ID_CHECK_MINIMIZE_NA));
+        frame.close();
+        QVERIFY(!frame.IsExiting());
+        QTRY_VERIFY(frame.isMinimized());
+        QTest::qWait(50); // the hiding would follow the state change
+        QVERIFY(frame.isVisible());
+        frame.showNormal();
+        QTRY_VERIFY(!frame.isMinimized());
+        frame.showMinimized();
+        QTRY_VERIFY(frame.isMinimized());
+        QTest::qWait(50);
         QVERIFY(frame.isVisible());
         frame.ExitApplication();
     }
