@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -100,6 +101,20 @@ private:
     bool Scrolled(int width) const { return widget()->minimumWidth() > width; }
 
     bool m_scrolled = false;
+};
+
+// The printer list opens as wide as its longest name: the box is 150 pixels, and names that
+// differ only in their middle must not look alike. Measured when it opens, not at the start.
+class WideListCombo : public QComboBox {
+public:
+    void showPopup() override
+    {
+        int width = view()->sizeHintForColumn(0) + 2 * view()->frameWidth();
+        if (count() > maxVisibleItems())
+            width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view());
+        view()->setMinimumWidth(width);
+        QComboBox::showPopup();
+    }
 };
 
 QFrame* VerticalLine()
@@ -291,7 +306,7 @@ QWidget* CRibbonBar::BuildElement(unsigned id, const std::vector<unsigned>& drop
         return widget;
     }
     case CommandKind::Combo: {
-        m_printerCombo = new QComboBox;
+        m_printerCombo = new WideListCombo;
         m_printerCombo->setObjectName(QStringLiteral("printerCombo"));
         m_printerCombo->setEditable(true);
         m_printerCombo->setInsertPolicy(QComboBox::NoInsert);

@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QHeaderView>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QMimeData>
 #include <QProcess>
@@ -256,6 +257,13 @@ private slots:
             QCOMPARE(combo->currentIndex(), -1);
             QCOMPARE(combo->currentText(), QStringLiteral("Select printer"));
             QCOMPARE(frame.m_strPrinterName, QStringLiteral("Select printer"));
+            // A name longer than the box shows whole in the open list.
+            const QString longName = QStringLiteral("Warehouse-Label-Printer-Zebra-ZT410-Floor-2");
+            combo->addItem(longName);
+            combo->showPopup();
+            QTRY_VERIFY(combo->view()->isVisible());
+            QVERIFY(combo->view()->viewport()->width() >= combo->view()->fontMetrics().horizontalAdvance(longName));
+            combo->hidePopup();
             frame.ExitApplication();
         }
         SettingsStore::WriteString(kOptions, "PrinterName", "cAPTURE");
