@@ -41,6 +41,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -85,8 +86,13 @@ CMainFrame::CMainFrame()
     SetNotifyIconHandler([tray = m_tray](uint32_t message, const NOTIFYICONDATA& nid) { return tray->Request(message, nid); });
     m_view->BindCommands(m_router, m_ribbon->SpinEdit(ID_SPIN_HOURS), m_ribbon->SpinEdit(ID_SPIN_MINUTES));
     resize(1000, 640);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Centred, but on a screen smaller than the window its top-left corner stays on the
+        // screen, so that the title bar can still be reached.
+        const QRect area = screen->availableGeometry();
+        const QPoint centred = area.center() - rect().center();
+        move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
+    }
     RestoreLayout();
     qApp->installEventFilter(this);
     m_router->UpdateAll();

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QProcess>
+#include <QScreen>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -242,6 +243,17 @@ private slots:
         QVERIFY(QFile::exists(file));
         QVERIFY2(reports.Reports().isEmpty(), reports.Reports().isEmpty() ? "" : qPrintable(reports.Reports()[0].details));
         frame.ExitApplication();
+    }
+
+    // A first start centres the window, but keeps its top-left corner (and so its title bar) on a
+    // screen smaller than the window: the offscreen screen is 800 by 800.
+    void firstPlacementKeepsTheTitleBarOnScreen()
+    {
+        CMainFrame frame;
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(frame.size(), QSize(1000, 640));
+        QVERIFY(area.width() < frame.width());
+        QCOMPARE(frame.pos(), QPoint(area.left(), area.center().y() - frame.rect().center().y()));
     }
 
     void printerCombo()
