@@ -1,12 +1,12 @@
 #include "views/shellfoldermodel.h"
 
 #include "platform/folderentries.h"
+#include "platform/folderwatcher.h"
 #include "views/shellicons.h"
 
 #include <QCollator>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFileSystemWatcher>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QThread>
@@ -104,7 +104,7 @@ CShellFolderModel::CShellFolderModel(QObject* parent)
     , m_current(std::make_shared<std::atomic<quint64>>(0))
     , m_thread(new QThread(this))
     , m_lister(new FolderLister(m_current))
-    , m_watcher(new QFileSystemWatcher(this))
+    , m_watcher(new FolderWatcher(this))
 {
     qRegisterMetaType<QList<ShellItem>>();
     m_thread->setObjectName(QStringLiteral("FolderLister"));
@@ -115,7 +115,7 @@ CShellFolderModel::CShellFolderModel(QObject* parent)
     m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(kReloadDelayMs);
     connect(&m_reloadTimer, &QTimer::timeout, this, &CShellFolderModel::Reload);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_reloadTimer.start(); });
+    connect(m_watcher, &FolderWatcher::folderChanged, this, [this] { m_reloadTimer.start(); });
 }
 
 CShellFolderModel::~CShellFolderModel()
@@ -128,15 +128,10 @@ CShellFolderModel::~CShellFolderModel()
 
 void CShellFolderModel::SetFolder(const QString& path)
 {
-    if (!m_watcher->directories().isEmpty())
-        m_watcher->removePaths(m_watcher->directories());
-    m_watched.reset();
+    m_watcher->RemoveAll();
     m_folder = path;
-    if (!path.isEmpty()) {
-        m_watched.emplace(path);
-        if (!m_watched->WatchPath().isEmpty())
-            m_watcher->addPath(m_watched->WatchPath());
-    }
+    if (!path.isEmpty())
+        m_watcher->AddFolder(path);
     beginResetModel();
     m_items.clear();
     endResetModel();

@@ -5,14 +5,11 @@
 #include <QIcon>
 #include <QList>
 #include <QTimer>
-#include "platform/watchablefolder.h"
-
 #include <atomic>
 #include <memory>
-#include <optional>
 
 class QCollator;
-class QFileSystemWatcher;
+class FolderWatcher;
 class QThread;
 
 // Name order as file managers show it: case-insensitive, numbers by value. The tree and the list
@@ -91,8 +88,7 @@ private:
     std::shared_ptr<std::atomic<quint64>> m_current;
     QThread* m_thread;
     FolderLister* m_lister;
-    QFileSystemWatcher* m_watcher;
-    std::optional<WatchableFolder> m_watched;
+    FolderWatcher* m_watcher;
     QTimer m_reloadTimer;
     mutable QHash<QString, QString> m_typeTexts;
     mutable QHash<QString, QIcon> m_typeIcons;

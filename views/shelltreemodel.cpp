@@ -1,12 +1,12 @@
 #include "views/shelltreemodel.h"
 
 #include "platform/folderentries.h"
+#include "platform/folderwatcher.h"
 #include "views/shellfoldermodel.h"
 #include "views/shellicons.h"
 
 #include <QCollator>
 #include <QDir>
-#include <QFileSystemWatcher>
 #include <QSet>
 #include <QThread>
 #include <algorithm>
@@ -34,21 +34,11 @@ void SubfolderLister::List(const QString& path, quint64 generation, bool watch)
         return;
     if (watch) {
         if (!m_watcher) {
-            m_watcher = new QFileSystemWatcher(this);
-            // Reported by the folder's own path, also when it is watched through a descriptor.
-            connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString& watched) {
-                const auto it = m_watched.constFind(watched);
-                emit folderChanged(it == m_watched.constEnd() ? watched : it->first);
-            });
+            m_watcher = new FolderWatcher(this);
+            connect(m_watcher, &FolderWatcher::folderChanged, this, &SubfolderLister::folderChanged);
         }
-        if (m_watcher->directories().size() < kMaxWatchedFolders) {
-            WatchableFolder folder(path);
-            const QString watchPath = folder.WatchPath();
-            if (watchPath != path && !watchPath.isEmpty())
-                m_watched.insert(watchPath, {path, std::make_shared<WatchableFolder>(std::move(folder))});
-            if (!watchPath.isEmpty())
-                m_watcher->addPath(watchPath);
-        }
+        if (m_watcher->Count() < kMaxWatchedFolders)
+            m_watcher->AddFolder(path);
     }
     const QStringList names = Subfolders(path);
     emit listed(generation, path, names);
@@ -56,9 +46,8 @@ void SubfolderLister::List(const QString& path, quint64 generation, bool watch)
 
 void SubfolderLister::UnwatchAll()
 {
-    if (m_watcher && !m_watcher->directories().isEmpty())
-        m_watcher->removePaths(m_watcher->directories());
-    m_watched.clear();
+    if (m_watcher)
+        m_watcher->RemoveAll();
 }
 
 CShellTreeModel::CShellTreeModel(QObject* parent)

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "platform/watchablefolder.h"
-
 #include <QAbstractItemModel>
-#include <QHash>
 #include <QIcon>
 #include <QSet>
 #include <atomic>
 #include <memory>
 #include <vector>
 
-class QFileSystemWatcher;
+class FolderWatcher;
 class QThread;
 
 // Reads a folder's subfolders on its own thread, and watches the folders read there too: adding a
@@ -31,9 +28,7 @@ signals:
     void folderChanged(const QString& path);
 private:
     std::shared_ptr<std::atomic<quint64>> m_current;
-    QFileSystemWatcher* m_watcher = nullptr;
-    // Folders Qt cannot name, by the descriptor path they are watched through.
-    QHash<QString, std::pair<QString, std::shared_ptr<WatchableFolder>>> m_watched;
+    FolderWatcher* m_watcher = nullptr;
 };
 
 // Folders only, hidden ones left out, under one root item, the file system's root "/". A folder's
