@@ -43,8 +43,3 @@ private:
     QString m_identity;
     int m_hStartupLock = -1;
 };
-
-// The identity string of the program's instances.
-inline constexpr char kInstanceIdentity[] = "05BA935F-0010-4282-88BB-24DD2B683EBB";
-// The environment variable through which the launcher hands its start-up lock to the program.
-inline constexpr char kStartupLockVariable[] = "VEXTRANE_STARTUP_LOCK_FD";

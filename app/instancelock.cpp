@@ -205,16 +205,18 @@ ForwardResult Forward(const std::string& socketPath, const std::string& payload,
     }
 }
 
-void SayNotForwarded()
+bool EndsAfterForward(ForwardResult result)
 {
-    std::fputs("vextrane: the running instance did not take the command line\n", stderr);
+    if (result == ForwardResult::NotTaken)
+        std::fputs("vextrane: the running instance did not take the command line\n", stderr);
+    return result != ForwardResult::NoInstance;
 }
 
-std::string EncodeArguments(int argc, const char* const* argv)
+std::string EncodeArguments(const std::vector<std::string>& args)
 {
     std::string out;
-    for (int a = 0; a < argc; ++a) {
-        for (const char16_t unit : FileNameFromBytes(argv[a]))
+    for (const std::string& arg : args) {
+        for (const char16_t unit : FileNameFromBytes(arg))
             AppendUnit(out, unit);
         AppendUnit(out, 0);
     }

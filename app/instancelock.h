@@ -3,6 +3,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// The identity string of the program's instances.
+inline constexpr char kInstanceIdentity[] = "05BA935F-0010-4282-88BB-24DD2B683EBB";
+// The environment variable through which the launcher hands its start-up lock to the program.
+inline constexpr char kStartupLockVariable[] = "VEXTRANE_STARTUP_LOCK_FD";
 
 // The single-instance mechanism without Qt, so that a second start can forward its command line
 // without loading the GUI libraries at all.
@@ -44,11 +50,13 @@ enum class ForwardResult {
 // Sends one framed message and waits up to timeoutMs for the answer. While the instance that
 // answers is ending, waits for it to go. Call only while holding the start-up lock.
 ForwardResult Forward(const std::string& socketPath, const std::string& payload, int timeoutMs);
-// Tells standard error that a forward was not acknowledged. The start still ends with 0, as
-// callers expect; the terminal or the session log says why nothing was queued.
-void SayNotForwarded();
+// Whether a start that forwarded its command line ends here: the line was taken, or it was not
+// (standard error then says so; the start still ends with 0, as callers expect). False when the
+// instance ended meanwhile and this start is to be the first one.
+bool EndsAfterForward(ForwardResult result);
 
-// The arguments as UTF-16LE, each followed by one NUL (UTF-8 input; bad bytes become U+FFFD).
-std::string EncodeArguments(int argc, const char* const* argv);
+// The arguments as UTF-16LE, each followed by one NUL; a byte that is not UTF-8 keeps its value
+// (platform/filename).
+std::string EncodeArguments(const std::vector<std::string>& args);
 
 }

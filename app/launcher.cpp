@@ -15,8 +15,6 @@
 #include <vector>
 
 namespace {
-constexpr char kIdentity[] = "05BA935F-0010-4282-88BB-24DD2B683EBB";
-
 // What a terminal user asks first; the window's own help box has the switches' full text.
 constexpr char kUsage[] =
     "Usage: vextrane [/f FILE] [/pr PRINTER] [/esc TOKENS]\n"
@@ -28,7 +26,6 @@ constexpr char kUsage[] =
     "  --version  show the version and end\n"
     "\n"
     "See vextrane(1).\n";
-constexpr char kLockVariable[] = "VEXTRANE_STARTUP_LOCK_FD";
 
 std::string ProgramFolder()
 {
@@ -53,28 +50,19 @@ int main(int argc, char** argv)
         std::printf("vextrane %s\n", kProductVersion);
         return 0;
     }
-    const int lock = instance::AcquireStartupLock(instance::LockPath(kIdentity), true);
-    const std::string socket = instance::SocketPath(kIdentity);
+    const int lock = instance::AcquireStartupLock(instance::LockPath(kInstanceIdentity), true);
+    const std::string socket = instance::SocketPath(kInstanceIdentity);
     std::vector<std::string> args = WithAbsoluteFile({argv, argv + argc}, CurrentFolder());
-    std::vector<char*> pointers;
-    if (instance::FirstInstanceAnswers(socket)) {
-        for (std::string& arg : args)
-            pointers.push_back(arg.data());
-        const instance::ForwardResult result =
-            instance::Forward(socket, instance::EncodeArguments(int(pointers.size()), pointers.data()), 30000);
-        pointers.clear();
-        // An instance that ended meanwhile leaves this start to be the first one.
-        if (result != instance::ForwardResult::NoInstance) {
-            if (result == instance::ForwardResult::NotTaken)
-                instance::SayNotForwarded();
-            instance::ReleaseStartupLock(lock);
-            return 0;
-        }
+    if (instance::FirstInstanceAnswers(socket)
+        && instance::EndsAfterForward(instance::Forward(socket, instance::EncodeArguments(args), 30000))) {
+        instance::ReleaseStartupLock(lock);
+        return 0;
     }
     const std::string program = ProgramFolder() + "/" + kProgramFileName;
     if (lock >= 0)
-        setenv(kLockVariable, std::to_string(lock).c_str(), 1);
+        setenv(kStartupLockVariable, std::to_string(lock).c_str(), 1);
     args[0] = program;
+    std::vector<char*> pointers;
     for (std::string& arg : args)
         pointers.push_back(arg.data());
     pointers.push_back(nullptr);

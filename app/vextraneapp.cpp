@@ -83,17 +83,8 @@ int RunVextrane(int argc, char** argv)
     } else {
         checker = std::make_unique<CInstanceChecker>(QString::fromLatin1(kInstanceIdentity));
     }
-    if (checker->FirstInstanceRunning()) {
-        switch (checker->ForwardCommandLine(args)) {
-        case instance::ForwardResult::Taken:
-            return 0;
-        case instance::ForwardResult::NotTaken:
-            instance::SayNotForwarded();
-            return 0;
-        case instance::ForwardResult::NoInstance:
-            break; // it ended meanwhile: this start is the first now
-        }
-    }
+    if (checker->FirstInstanceRunning() && instance::EndsAfterForward(checker->ForwardCommandLine(args)))
+        return 0;
 
     QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(LoadResourceString(IDS_APP_TITLE));

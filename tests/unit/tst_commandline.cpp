@@ -193,8 +193,7 @@ private slots:
         const QString text = ParseCommandLineText("vextrane /f " + DecodeFileName(name.toStdString())).value("f");
         QCOMPARE(EncodeFileName(text), name);
 
-        const char* argv[] = {"vextrane", "/f", path.constData()};
-        const std::string payload = instance::EncodeArguments(3, argv);
+        const std::string payload = instance::EncodeArguments({"vextrane", "/f", path.toStdString()});
         const std::optional<SwitchTable> forwarded = DecodeForwardPayload(QByteArray::fromStdString(payload));
         QVERIFY(forwarded);
         QCOMPARE(EncodeFileName(forwarded->value("f")), path);

@@ -122,8 +122,7 @@ private slots:
         QVERIFY(received.isEmpty());
         std::atomic<bool> delivered{false};
         std::thread sender([&] {
-            const char* argv[] = {"vextrane", "/f", "/tmp/good.prn"};
-            delivered = instance::Forward(socket.toStdString(), instance::EncodeArguments(3, argv), 5000)
+            delivered = instance::Forward(socket.toStdString(), instance::EncodeArguments({"vextrane", "/f", "/tmp/good.prn"}), 5000)
                         == instance::ForwardResult::Taken;
         });
         QTRY_VERIFY(delivered.load());
@@ -164,8 +163,7 @@ private slots:
         CInstanceChecker paths(QString::fromLatin1(kInstanceIdentity));
         std::atomic<int> result{-1};
         std::thread sender([&] {
-            const char* argv[] = {"vextrane", "/f", "/tmp/late.prn"};
-            result = int(instance::Forward(paths.SocketPath().toStdString(), instance::EncodeArguments(3, argv), 10000));
+            result = int(instance::Forward(paths.SocketPath().toStdString(), instance::EncodeArguments({"vextrane", "/f", "/tmp/late.prn"}), 10000));
         });
         // A failed check returns early: the server goes, so the sender ends and can be joined.
         const auto joinSender = qScopeGuard([&] {
