@@ -12,9 +12,9 @@ std::string FileNameToBytes(std::u16string_view name);
 
 #ifdef QT_CORE_LIB
 #include <QByteArray>
-#include <algorithm>
 #include <QByteArrayView>
 #include <QString>
+#include <algorithm>
 
 // The same for the program's own strings, in place of QFile::encodeName and decodeName, which
 // turn such a byte into U+FFFD and so lose the name.

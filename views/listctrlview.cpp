@@ -32,9 +32,13 @@ QStringList DroppedFiles(const QMimeData* data)
     return files;
 }
 
-// The file stays where it is, whatever the source offers.
-void AcceptAsCopy(QDropEvent* event)
+// Taken as a copy, whatever the source offers: the file stays where it is.
+void Answer(QDropEvent* event, bool take)
 {
+    if (!take) {
+        event->ignore();
+        return;
+    }
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }
@@ -93,31 +97,22 @@ void CMFCListCtrlView::contextMenuEvent(QContextMenuEvent* event)
 void CMFCListCtrlView::dragEnterEvent(QDragEnterEvent* event)
 {
     m_dragHasFiles = !DroppedFiles(event->mimeData()).isEmpty();
-    if (m_dragHasFiles)
-        AcceptAsCopy(event);
-    else
-        event->ignore();
+    Answer(event, m_dragHasFiles);
 }
 
 void CMFCListCtrlView::dragMoveEvent(QDragMoveEvent* event)
 {
     // Rows are appended at the end wherever the drop falls.
-    if (m_dragHasFiles)
-        AcceptAsCopy(event);
-    else
-        event->ignore();
+    Answer(event, m_dragHasFiles);
 }
 
 void CMFCListCtrlView::dropEvent(QDropEvent* event)
 {
     m_dragHasFiles = false;
     const QStringList files = DroppedFiles(event->mimeData());
-    if (files.isEmpty()) {
-        event->ignore();
-        return;
-    }
-    AcceptAsCopy(event);
-    emit filesDropped(files);
+    Answer(event, !files.isEmpty());
+    if (!files.isEmpty())
+        emit filesDropped(files);
 }
 
 void CMFCListCtrlView::DeleteSelectedItems()
