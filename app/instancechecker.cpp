@@ -159,7 +159,7 @@ CInstanceChecker::~CInstanceChecker()
 
 QString CInstanceChecker::MappingName() const
 {
-    return m_identity + QStringLiteral("_CInstanceChecker_MMF");
+    return QString::fromStdString(instance::MappingName(m_identity.toStdString()));
 }
 
 QString CInstanceChecker::RuntimeFolder()
@@ -174,7 +174,7 @@ QString CInstanceChecker::SocketPath() const
 
 QString CInstanceChecker::LockPath() const
 {
-    return RuntimeFolder() + QLatin1Char('/') + m_identity + QStringLiteral(".lock");
+    return QFile::decodeName(QByteArray::fromStdString(instance::LockPath(m_identity.toStdString())));
 }
 
 bool CInstanceChecker::FirstInstanceRunning()

@@ -117,9 +117,14 @@ std::string LockPath(std::string_view identity)
     return RuntimeFolder() + "/" + std::string(identity) + ".lock";
 }
 
+std::string MappingName(std::string_view identity)
+{
+    return std::string(identity) + "_CInstanceChecker_MMF";
+}
+
 std::string SocketPath(std::string_view identity)
 {
-    return RuntimeFolder() + "/" + std::string(identity) + "_CInstanceChecker_MMF";
+    return RuntimeFolder() + "/" + MappingName(identity);
 }
 
 int AcquireStartupLock(const std::string& path, bool inheritable)

@@ -17,6 +17,8 @@ namespace instance {
 // The user's runtime folder: $XDG_RUNTIME_DIR, or a private folder /tmp/vextrane-<uid>.
 std::string RuntimeFolder();
 std::string LockPath(std::string_view identity);
+// The socket's name in the runtime folder, and its path.
+std::string MappingName(std::string_view identity);
 std::string SocketPath(std::string_view identity);
 
 // Waits for the start-up lock and returns its descriptor (-1 when the lock file cannot be made).
