@@ -12,12 +12,22 @@
 CCommandRouter::CCommandRouter(QObject* parent)
     : QObject(parent)
 {
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CCommandRouter::UpdateAll);
-    // A long job keeps the event loop busy without ever blocking; the states must follow anyway.
+    // A long job can keep the event loop busy without blocking; the states must follow anyway, so
+    // a timer refreshes them while the loop is awake. It rests while the loop sleeps, so that a
+    // program idling in the notification area is not woken five times a second for nothing.
     auto* refresh = new QTimer(this);
+    refresh->setInterval(200);
     connect(refresh, &QTimer::timeout, this, &CCommandRouter::UpdateAll);
-    refresh->start(200);
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this, refresh] {
+            refresh->stop();
+            UpdateAll();
+        });
+        connect(dispatcher, &QAbstractEventDispatcher::awake, refresh, [refresh] {
+            if (!refresh->isActive())
+                refresh->start();
+        });
+    }
 }
 
 QString CommandLabel(unsigned id)

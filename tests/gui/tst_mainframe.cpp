@@ -19,6 +19,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QAbstractItemView>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -115,6 +118,27 @@ private slots:
         QVERIFY(!frame.ContentsPane()->isVisible());
         QVERIFY(!router->State(ID_VIEW_CONTENTS_PANE).checked);
         frame.ExitApplication();
+    }
+
+    void updatesRestWhileTheLoopSleeps()
+    {
+        CCommandRouter router;
+        int updates = 0;
+        router.OnUpdate(ID_BUTTON_START, [&updates](CommandState&) { ++updates; });
+        // Idle: only the wake-ups of the loop itself (its start and the timer that ends it).
+        QEventLoop idle;
+        QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+        idle.exec();
+        QVERIFY2(updates <= 3, qPrintable(QString::number(updates)));
+        // A loop that is kept busy and never sleeps still sees the states follow.
+        updates = 0;
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < 1000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        QVERIFY2(updates >= 3, qPrintable(QString::number(updates)));
     }
 
     void queueList()
