@@ -1,6 +1,7 @@
 // Time from process start to the first painted main window: the program's own start
 // (single-instance check, window, publishing it for later starts) beside a minimal QMainWindow
-// program of its own (startup-reference); medians of several runs, each a process of its own.
+// program of its own (startup-reference); the median and the fastest of several runs, each a
+// process of its own.
 //
 //   startup [xcb]  runs both and prints the figures (needs the CUPS sandbox: scripts/bench);
 //                  offscreen, or with xcb on the X display in DISPLAY
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -81,16 +83,23 @@ int main(int argc, char** argv)
         refTimes.push_back(StartMs(reference, {}));
         refTextTimes.push_back(StartMs(reference, {QStringLiteral("text")}));
     }
-    const double ours = Median(oursTimes);
-    const double ref = Median(refTimes);
-    const double refText = Median(refTextTimes);
     const bool offscreen = platform == QLatin1String("offscreen");
-    std::printf("startup: process start to first painted main window, %s, median of %d\n",
+    std::printf("startup: process start to first painted main window, %s, %d runs each\n",
                 offscreen ? "offscreen" : qPrintable(platform + QStringLiteral(" on ") + qEnvironmentVariable("DISPLAY")),
                 runs);
-    std::printf("  vextrane main window                          %7.1f ms\n", ours);
-    std::printf("  reference: minimal QMainWindow, no text        %7.1f ms  ratio %.2f%s\n", ref, ours / ref,
-                offscreen ? " (goal <= 2)" : "");
-    std::printf("  reference: minimal QMainWindow, status text    %7.1f ms  ratio %.2f\n", refText, ours / refText);
+    // The fastest run shows what the programs cost once the machine's noise is set aside; the
+    // median is the figure the goal is judged on.
+    const auto fastest = [](const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); };
+    std::printf("  %-44s %8s %8s %14s\n", "", "median", "fastest", "ratio med/fast");
+    std::printf("  %-44s %5.1f ms %5.1f ms\n", "vextrane main window", Median(oursTimes), fastest(oursTimes));
+    const auto compare = [&](const char* name, const std::vector<double>& times) {
+        std::printf("  %-44s %5.1f ms %5.1f ms %6.2f / %.2f\n", name, Median(times), fastest(times),
+                    Median(oursTimes) / Median(times), fastest(oursTimes) / fastest(times));
+    };
+    compare("reference: minimal QMainWindow, no text", refTimes);
+    compare("reference: minimal QMainWindow, status text", refTextTimes);
+    if (offscreen)
+        std::printf("  goal: at most 2 x the no-text reference (median): %s\n",
+                    Median(oursTimes) <= 2 * Median(refTimes) ? "met" : "NOT met");
     return 0;
 }
