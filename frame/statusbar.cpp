@@ -38,8 +38,33 @@ CStatusBar::CStatusBar(QWidget* parent)
     addPermanentWidget(m_completion);
     addPermanentWidget(m_progress);
     addPermanentWidget(m_dateTime);
-    connect(m_clock, &QTimer::timeout, this, [this] { m_dateTime->setText(ClockText(QDateTime::currentDateTime())); });
-    m_clock->start(1000);
+    m_clock->setObjectName(QStringLiteral("clock"));
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &CStatusBar::ShowTime);
+    m_clock->start();
+}
+
+void CStatusBar::ShowTime()
+{
+    m_dateTime->setText(ClockText(QDateTime::currentDateTime()));
+}
+
+// While nobody can see it (the window in the notification area, or the status bar switched off)
+// the clock rests, so that it does not wake the program every second; shown again, it is right
+// at once.
+void CStatusBar::showEvent(QShowEvent* event)
+{
+    QStatusBar::showEvent(event);
+    if (!m_clock->isActive()) {
+        ShowTime();
+        m_clock->start();
+    }
+}
+
+void CStatusBar::hideEvent(QHideEvent* event)
+{
+    QStatusBar::hideEvent(event);
+    m_clock->stop();
 }
 
 QString CStatusBar::ClockText(const QDateTime& when)

@@ -7,7 +7,7 @@ class QProgressBar;
 class QTimer;
 
 // The status bar: the information pane ("Ready", or the text of the job that prints), the
-// completion pane, the progress bar and the one-second clock. Its context menu shows and hides
+// completion pane, the progress bar and the one-second clock, which rests while hidden. Its context menu shows and hides
 // each element by its label.
 class CStatusBar : public QStatusBar {
     Q_OBJECT
@@ -28,8 +28,12 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void ShowTime();
+
     QLabel* m_information;
     QLabel* m_completion;
     QProgressBar* m_progress;

@@ -408,6 +408,17 @@ private slots:
         QCOMPARE(frame.StatusBar()->Elements().size(), 4);
         QCOMPARE(CStatusBar::ClockText(QDateTime(QDate(2026, 12, 8), QTime(0, 0))),
                  QLocale().toString(QDate(2026, 12, 8), QLocale::ShortFormat));
+        // The clock rests while the window is hidden, and is right at once when it shows again.
+        auto* clock = frame.StatusBar()->findChild<QTimer*>(QStringLiteral("clock"));
+        QVERIFY(clock && clock->isActive());
+        frame.hide();
+        QVERIFY(!clock->isActive());
+        frame.StatusBar()->DateTimePane()->clear();
+        const QString before = CStatusBar::ClockText(QDateTime::currentDateTime());
+        frame.show();
+        const QString after = CStatusBar::ClockText(QDateTime::currentDateTime());
+        QVERIFY(clock->isActive());
+        QVERIFY(frame.StatusBar()->DateTimePane()->text() == before || frame.StatusBar()->DateTimePane()->text() == after);
         // Three rows, the first one printing.
         frame.Router()->Execute(ID_BUTTON_PAUSE);
         // Each chunk waits for the window, so on a busy machine a large file would take minutes to
