@@ -1,5 +1,6 @@
 #include "engine/printworker.h"
 #include "frame/commandrouter.h"
+#include "frame/firstplacement.h"
 #include "frame/mainframe.h"
 #include "frame/ribbonbar.h"
 #include "frame/settingsstore.h"
@@ -275,13 +276,15 @@ private slots:
 
     // A first start centres the window, but keeps its top-left corner (and so its title bar) on a
     // screen smaller than the window: the offscreen screen is 800 by 800.
-    void firstPlacementKeepsTheTitleBarOnScreen()
+    void firstPlacementFitsTheScreen()
     {
+        // The offscreen screen is narrower than the usual first size.
         CMainFrame frame;
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QCOMPARE(frame.size(), QSize(1000, 640));
-        QVERIFY(area.width() < frame.width());
-        QCOMPARE(frame.pos(), QPoint(area.left(), area.center().y() - frame.rect().center().y()));
+        QVERIFY(area.width() < kFirstSize.width());
+        QCOMPARE(frame.size(), QSize(area.width() - kFrameRoom.width(), kFirstSize.height()));
+        QVERIFY(area.contains(frame.geometry()));
+        QCOMPARE(frame.geometry().center(), area.center());
     }
 
     void printerCombo()
@@ -330,9 +333,10 @@ private slots:
     {
         ReportRecorder reports;
         CMainFrame frame;
+        // Wide from the start: its first size on the offscreen screen is narrower than the ribbon.
+        frame.resize(1400, 700);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        frame.resize(1400, 700);
         QTRY_COMPARE(frame.width(), 1400);
         CRibbonBar* ribbon = frame.RibbonBar();
         const int natural = ribbon->height();
