@@ -87,6 +87,14 @@ void CMFCListCtrlView::resizeEvent(QResizeEvent* event)
 
 void CMFCListCtrlView::contextMenuEvent(QContextMenuEvent* event)
 {
+    // The menu key's request comes to the list itself: the menu opens at the current row's
+    // label, when there is a current row.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid())
+            emit contextMenuRequested(viewport()->mapToGlobal(visualRect(current.siblingAtColumn(0)).center()));
+        return;
+    }
     // Mouse requests arrive through the viewport, in its coordinates. On a row only; the empty
     // space below the rows shows nothing.
     if (!indexAt(event->pos()).isValid())

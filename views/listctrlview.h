@@ -20,7 +20,8 @@ public:
     void DeleteAllItems();
 
 signals:
-    // A right-click on an item's label: the menu to show at that screen point.
+    // A right-click on an item's label, or the menu key with a current row: the menu to show at
+    // that screen point.
     void contextMenuRequested(const QPoint& globalPos);
     // Files dropped on the list, in the drop's order; never empty.
     void filesDropped(const QStringList& paths);

@@ -196,6 +196,25 @@ private slots:
         QApplication::sendEvent(list->viewport(), &onRow);
         QCOMPARE(menus.size(), 1);
         QCOMPARE(items, QStringList({"Delete &Item(s)\tCtrl+I", "Delete &All Items\tCtrl+A"}));
+        // The menu key: nothing without a current row, and at the current row's label with one.
+        queue->AppendJobRow(QStringLiteral("/tmp/y"), "Capture");
+        list->setFocus();
+        list->setCurrentIndex({});
+        // Any menu that opens is closed again, so that a wrong one fails the test rather than
+        // holding it.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        closer.start(50);
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), list->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(list, &key);
+        QCOMPARE(menus.size(), 1);
+        list->setCurrentIndex(queue->index(1, 2));
+        QApplication::sendEvent(list, &key);
+        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus.last().at(0).toPoint(), list->viewport()->mapToGlobal(list->visualRect(queue->index(1, 0)).center()));
         frame.ExitApplication();
     }
 
