@@ -86,14 +86,14 @@ CMainFrame::CMainFrame()
     m_tray->AddNotificationIcon(m_nid, trayMenu);
     SetNotifyIconHandler([tray = m_tray](uint32_t message, const NOTIFYICONDATA& nid) { return tray->Request(message, nid); });
     m_view->BindCommands(m_router, m_ribbon->SpinEdit(ID_SPIN_HOURS), m_ribbon->SpinEdit(ID_SPIN_MINUTES));
-    resize(kFirstSize);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        // On a small or scaled screen the window, with room for the window manager's frame,
-        // keeps to the screen's free area, so that the status bar is not below its bottom edge.
-        const QRect area = screen->availableGeometry();
-        resize(kFirstSize.boundedTo(area.size() - kFrameRoom));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    // On a small or scaled screen the window, with room for the window manager's frame, keeps to
+    // the screen's free area, so that the status bar is not below its bottom edge.
+    resize(screen ? kFirstSize.boundedTo(screen->availableGeometry().size() - kFrameRoom) : kFirstSize);
+    if (screen) {
         // Centred; should the window still be the larger (its minimum size), its top-left
         // corner stays on the screen, so that the title bar can be reached.
+        const QRect area = screen->availableGeometry();
         const QPoint centred = area.center() - rect().center();
         move(std::max(centred.x(), area.left()), std::max(centred.y(), area.top()));
     }

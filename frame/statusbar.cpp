@@ -49,9 +49,9 @@ void CStatusBar::ShowTime()
     m_dateTime->setText(ClockText(QDateTime::currentDateTime()));
 }
 
-// While nobody can see it (the window in the notification area, or the status bar switched off)
-// the clock rests, so that it does not wake the program every second; shown again, it is right
-// at once.
+// While nobody can see it (the window in the notification area or minimised, or the status bar
+// switched off) the clock rests, so that it does not wake the program every second; shown again,
+// it is right at once.
 void CStatusBar::showEvent(QShowEvent* event)
 {
     QStatusBar::showEvent(event);

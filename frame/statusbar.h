@@ -7,8 +7,8 @@ class QProgressBar;
 class QTimer;
 
 // The status bar: the information pane ("Ready", or the text of the job that prints), the
-// completion pane, the progress bar and the one-second clock, which rests while hidden. Its context menu shows and hides
-// each element by its label.
+// completion pane, the progress bar and the one-second clock, which rests while hidden. Its
+// context menu shows and hides each element by its label.
 class CStatusBar : public QStatusBar {
     Q_OBJECT
 public:
