@@ -1,5 +1,6 @@
 #include "frame/trayicon.h"
 
+#include "platform/notificationarea.h"
 #include "res/ownicon.h"
 
 #include <QApplication>
@@ -10,42 +11,55 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <memory>
 
 namespace {
 class DesktopTray : public TrayBackend {
 public:
     explicit DesktopTray(CTrayIcon* owner)
-        : m_icon(OwnIcon(QStringLiteral("vextrane")))
+        : m_owner(owner)
     {
-        QObject::connect(&m_icon, &QSystemTrayIcon::activated, owner, [owner](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger)
-                emit owner->selected();
-        });
     }
-    bool Available() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
+    // Qt's icon is made only once a notification area is there, so that Qt picks the kind of
+    // tray that is there then (it decides once per icon, and once per process for D-Bus trays).
+    bool Available() const override { return m_icon || NotificationAreaPresent(); }
     void Show(const QString& tip, QMenu* menu) override
     {
-        m_icon.setToolTip(tip);
-        m_icon.setContextMenu(menu);
-        m_icon.show();
+        if (!m_icon) {
+            m_icon = std::make_unique<QSystemTrayIcon>(OwnIcon(QStringLiteral("vextrane")));
+            CTrayIcon* owner = m_owner;
+            QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, owner, [owner](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    emit owner->selected();
+            });
+        }
+        m_icon->setToolTip(tip);
+        m_icon->setContextMenu(menu);
+        m_icon->show();
     }
-    void Hide() override { m_icon.hide(); }
+    void Hide() override
+    {
+        if (m_icon)
+            m_icon->hide();
+    }
     void ShowMessage(const QString& title, const QString& text) override
     {
-        m_icon.showMessage(title, text, QSystemTrayIcon::Information);
+        if (m_icon)
+            m_icon->showMessage(title, text, QSystemTrayIcon::Information);
     }
     // Qt's own balloon, shown where the desktop has no notification service, goes with an empty
     // message; a desktop notification cannot be taken back through Qt and times out by itself.
     void WithdrawMessage() override
     {
         const QWidgetList windows = QApplication::topLevelWidgets();
-        if (std::any_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible() && w->inherits("QBalloonTip"); }))
-            m_icon.showMessage(QString(), QString());
+        if (m_icon && std::any_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible() && w->inherits("QBalloonTip"); }))
+            m_icon->showMessage(QString(), QString());
     }
-    QRect Geometry() const override { return m_icon.isVisible() ? m_icon.geometry() : QRect(); }
+    QRect Geometry() const override { return m_icon && m_icon->isVisible() ? m_icon->geometry() : QRect(); }
 
 private:
-    QSystemTrayIcon m_icon;
+    CTrayIcon* m_owner;
+    std::unique_ptr<QSystemTrayIcon> m_icon;
 };
 
 CTrayIcon::BackendFactory g_backendFactory;

@@ -4,28 +4,12 @@
 #include <QWidget>
 
 #if QT_CONFIG(xcb)
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
+#include "platform/x11.h"
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
-xcb_connection_t* Connection()
-{
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return atom;
-}
-
 std::vector<xcb_atom_t> AtomList(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
 {
     std::vector<xcb_atom_t> atoms;
@@ -43,7 +27,7 @@ std::vector<xcb_atom_t> AtomList(xcb_connection_t* c, xcb_window_t window, xcb_a
 // withdrawn one by writing its property, which the manager reads when the window is mapped.
 bool Managed(xcb_connection_t* c, xcb_window_t window)
 {
-    const xcb_atom_t wmState = Atom(c, "WM_STATE");
+    const xcb_atom_t wmState = X11Atom(c, "WM_STATE");
     xcb_get_property_reply_t* reply =
         xcb_get_property_reply(c, xcb_get_property(c, 0, window, wmState, wmState, 0, 2), nullptr);
     bool managed = false;
@@ -56,12 +40,12 @@ bool Managed(xcb_connection_t* c, xcb_window_t window)
 
 void SetTaskbarButton(QWidget* window, bool show)
 {
-    xcb_connection_t* c = Connection();
+    xcb_connection_t* c = X11Connection();
     if (!c || !window)
         return;
     const xcb_window_t id = xcb_window_t(window->winId());
-    const xcb_atom_t netWmState = Atom(c, "_NET_WM_STATE");
-    const xcb_atom_t skipTaskbar = Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    const xcb_atom_t netWmState = X11Atom(c, "_NET_WM_STATE");
+    const xcb_atom_t skipTaskbar = X11Atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     if (netWmState == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
         return;
     if (Managed(c, id)) {

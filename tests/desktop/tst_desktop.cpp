@@ -1,20 +1,23 @@
 // The main window on a real X server with a window manager that has a notification area
 // (icewm), as run by tests/desktop/run-desktop: the icon, its clicks and menu, the window's
-// task bar entry as the window manager shows it, start hidden, and a restart of the tray.
+// task bar entry as the window manager shows it, start hidden, a StatusNotifier tray that comes
+// after the program, and a restart of the tray.
 #include "frame/commandrouter.h"
 #include "frame/mainframe.h"
 #include "frame/settingsstore.h"
 #include "frame/trayicon.h"
+#include "platform/notificationarea.h"
 #include "platform/recordingspooler.h"
 #include "res/commands.h"
 #include "testsupport.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <algorithm>
 #include <QMenu>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QTest>
 #include <QToolTip>
 
@@ -73,7 +76,7 @@ class TestDesktop : public QObject {
         WriteFile(config + QStringLiteral("/preferences"), "KeyWinClose=\"\"\n");
         m_wm.start(QStringLiteral("icewm"), {});
         QVERIFY(m_wm.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(NotificationAreaPresent(), 15000);
     }
     void StopWindowManager()
     {
@@ -223,11 +226,39 @@ private slots:
         QTRY_VERIFY(frame.IsExiting());
     }
 
+    // A StatusNotifier tray (Plasma's, or GNOME's with its extension) that registers after the
+    // program has started still gets the icon. The program runs in a process of its own: Qt
+    // decides once per process whether such a tray exists, and this one has asked already.
+    void statusNotifierTrayAfterTheStart()
+    {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run-desktop gives the test a session bus");
+        StopWindowManager();
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(VEXTRANE_GUI), {});
+        QVERIFY(program.waitForStarted());
+        const auto guard = qScopeGuard([&program] {
+            program.terminate();
+            program.waitForFinished(10000);
+        });
+        // Its window is up, and its first look for a notification area found none.
+        QTRY_VERIFY_WITH_TIMEOUT(!Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Vextrane$")}).isEmpty(), 20000);
+        QTest::qWait(500);
+        QProcess watcher;
+        watcher.start(QStringLiteral(SNI_WATCHER), {});
+        QVERIFY(watcher.waitForStarted());
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += watcher.readAllStandardOutput()).contains("item "), 10000);
+        watcher.kill();
+        watcher.waitForFinished();
+        StartWindowManager();
+    }
+
     // Last: the program starts before the tray, which later restarts.
     void trayLaterAndRestarted()
     {
         StopWindowManager();
-        QTRY_VERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+        QTRY_VERIFY(!NotificationAreaPresent());
         CMainFrame frame;
         frame.show();
         QTest::qWait(300);
