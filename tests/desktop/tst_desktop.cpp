@@ -241,8 +241,11 @@ private slots:
             program.terminate();
             program.waitForFinished(10000);
         });
-        // Its window is up, and its first look for a notification area found none.
-        QTRY_VERIFY_WITH_TIMEOUT(!Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Vextrane$")}).isEmpty(), 20000);
+        // Its window is up, and its first look for a notification area found none. (Once seen,
+        // seen: a search that meets a window as it goes may come back empty.)
+        bool shown = false;
+        const QStringList search = {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Vextrane$")};
+        QTRY_VERIFY_WITH_TIMEOUT(shown = shown || !Run(QStringLiteral("xdotool"), search).isEmpty(), 20000);
         QTest::qWait(500);
         QProcess watcher;
         watcher.start(QStringLiteral(SNI_WATCHER), {});
