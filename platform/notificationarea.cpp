@@ -3,8 +3,8 @@
 #include "platform/x11.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QString>
 #include <cstdlib>
 
@@ -14,11 +14,17 @@ const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 bool StatusNotifierHostPresent()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kWatcher))
+    if (!bus.isConnected())
         return false;
-    // The watcher alone is not a tray: Qt, too, asks for a registered host.
-    QDBusInterface watcher(kWatcher, QStringLiteral("/StatusNotifierWatcher"), kWatcher, bus);
-    return watcher.isValid() && watcher.property("IsStatusNotifierHostRegistered").toBool();
+    // The watcher alone is not a tray: Qt, too, asks for a registered host. One request, which
+    // fails when no watcher is there (and does not start one).
+    QDBusMessage get = QDBusMessage::createMethodCall(kWatcher, QStringLiteral("/StatusNotifierWatcher"),
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << kWatcher << QStringLiteral("IsStatusNotifierHostRegistered");
+    get.setAutoStartService(false);
+    const QDBusMessage reply = bus.call(get);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+        && reply.arguments().first().value<QDBusVariant>().variant().toBool();
 }
 
 bool XEmbedTrayPresent()
