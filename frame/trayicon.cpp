@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QThread>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
@@ -23,6 +22,7 @@ public:
     // Qt's icon is made only once a notification area is there, so that Qt picks the kind of
     // tray that is there then (it decides once per icon, and once per process for D-Bus trays).
     bool Available() const override { return m_icon || NotificationAreaPresent(); }
+    NotificationAreaWatcher* WatchForTray(QObject* parent) override { return new NotificationAreaWatcher(parent); }
     void Show(const QString& tip, QMenu* menu) override
     {
         if (!m_icon) {
@@ -85,15 +85,24 @@ void CTrayIcon::AddNotificationIcon(const NOTIFYICONDATA& nid, QMenu* menu)
     if (TryAdd())
         return;
     // A session may start us before its panel: the icon is added when a tray appears. (A tray
-    // that restarts later gets the icon back from Qt itself.)
+    // that restarts later gets the icon back from Qt itself.) Watching first, then asking again,
+    // so that a tray which came between the two is not missed.
     if (!m_waitForTray) {
-        m_waitForTray = new QTimer(this);
-        connect(m_waitForTray, &QTimer::timeout, this, [this] {
-            if (TryAdd())
-                m_waitForTray->stop();
-        });
+        m_waitForTray = m_backend->WatchForTray(this);
+        if (m_waitForTray)
+            connect(m_waitForTray, &NotificationAreaWatcher::changed, this, &CTrayIcon::StopWaitingIfAdded);
     }
-    m_waitForTray->start(1000);
+    StopWaitingIfAdded();
+}
+
+void CTrayIcon::StopWaitingIfAdded()
+{
+    if (!m_waitForTray || !TryAdd())
+        return;
+    // Called from its own signal.
+    m_waitForTray->disconnect(this);
+    m_waitForTray->deleteLater();
+    m_waitForTray = nullptr;
 }
 
 bool CTrayIcon::TryAdd()
@@ -118,8 +127,10 @@ bool CTrayIcon::Request(uint32_t message, const NOTIFYICONDATA& nid)
 
 void CTrayIcon::Apply(uint32_t message, const NOTIFYICONDATA& nid)
 {
-    if (message == NIM_DELETE && m_waitForTray)
-        m_waitForTray->stop();
+    if (message == NIM_DELETE && m_waitForTray) {
+        delete m_waitForTray;
+        m_waitForTray = nullptr;
+    }
     if (!m_added)
         return;
     if (message == NIM_DELETE) {

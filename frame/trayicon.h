@@ -9,13 +9,15 @@
 
 class QMenu;
 class QSystemTrayIcon;
-class QTimer;
+class NotificationAreaWatcher;
 
 // What the notification-area icon does on the desktop; a test double records the calls.
 class TrayBackend {
 public:
     virtual ~TrayBackend() = default;
     virtual bool Available() const = 0;
+    // What says when a tray may have come, while none is there; null when nothing can.
+    virtual NotificationAreaWatcher* WatchForTray(QObject*) { return nullptr; }
     virtual void Show(const QString& tip, QMenu* menu) = 0;
     virtual void Hide() = 0;
     virtual void ShowMessage(const QString& title, const QString& text) = 0;
@@ -55,10 +57,11 @@ private:
     void Apply(uint32_t message, const NOTIFYICONDATA& nid);
     // Shows the icon if the desktop has a notification area now.
     bool TryAdd();
+    void StopWaitingIfAdded();
 
     std::unique_ptr<TrayBackend> m_backend;
     QMenu* m_menu = nullptr;
     QString m_tip;
-    QTimer* m_waitForTray = nullptr;
+    NotificationAreaWatcher* m_waitForTray = nullptr;
     bool m_added = false;
 };

@@ -4,12 +4,15 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QSocketNotifier>
 #include <QString>
 #include <cstdlib>
 
 namespace {
 const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 
 bool StatusNotifierHostPresent()
 {
@@ -18,7 +21,7 @@ bool StatusNotifierHostPresent()
         return false;
     // The watcher alone is not a tray: Qt, too, asks for a registered host. One request, which
     // fails when no watcher is there (and does not start one).
-    QDBusMessage get = QDBusMessage::createMethodCall(kWatcher, QStringLiteral("/StatusNotifierWatcher"),
+    QDBusMessage get = QDBusMessage::createMethodCall(kWatcher, kWatcherPath,
                                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kWatcher << QStringLiteral("IsStatusNotifierHostRegistered");
     get.setAutoStartService(false);
@@ -53,4 +56,99 @@ bool XEmbedTrayPresent()
 bool NotificationAreaPresent()
 {
     return XEmbedTrayPresent() || StatusNotifierHostPresent();
+}
+
+#if QT_CONFIG(xcb)
+struct NotificationAreaWatcher::X11 {
+    explicit X11(xcb_connection_t* c)
+        : connection(c)
+        , notifier(xcb_get_file_descriptor(c), QSocketNotifier::Read)
+    {
+    }
+    ~X11()
+    {
+        // Off the event loop before its descriptor closes.
+        notifier.setEnabled(false);
+        xcb_disconnect(connection);
+    }
+    xcb_connection_t* connection;
+    QSocketNotifier notifier;
+    xcb_atom_t manager = XCB_ATOM_NONE;
+    xcb_atom_t selection = XCB_ATOM_NONE;
+};
+#else
+struct NotificationAreaWatcher::X11 {
+};
+#endif
+
+NotificationAreaWatcher::NotificationAreaWatcher(QObject* parent)
+    : QObject(parent)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        // A watcher that comes may bring its host with it; one already there says when a host
+        // registers.
+        auto* service = new QDBusServiceWatcher(kWatcher, bus, QDBusServiceWatcher::WatchForRegistration, this);
+        connect(service, &QDBusServiceWatcher::serviceRegistered, this, &NotificationAreaWatcher::changed);
+        bus.connect(kWatcher, kWatcherPath, kWatcher, QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(HostRegistered()));
+    }
+    WatchX11();
+}
+
+NotificationAreaWatcher::~NotificationAreaWatcher() = default;
+
+void NotificationAreaWatcher::HostRegistered()
+{
+    emit changed();
+}
+
+void NotificationAreaWatcher::WatchX11()
+{
+#if QT_CONFIG(xcb)
+    // Only a program whose windows are on X11 can dock in an XEmbed tray.
+    if (!X11Connection())
+        return;
+    // A connection of its own: the events it asks the root window for are then its own, and
+    // Qt's event mask on the root window stays as Qt set it.
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (!screens.rem) {
+        xcb_disconnect(c);
+        return;
+    }
+    m_x11 = std::make_unique<X11>(c);
+    m_x11->manager = X11Atom(c, "MANAGER");
+    m_x11->selection = X11Atom(c, QByteArray("_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber)).constData());
+    // A tray manager that takes its selection says so to the root window's structure listeners.
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, screens.data->root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    connect(&m_x11->notifier, &QSocketNotifier::activated, this, &NotificationAreaWatcher::ReadX11Events);
+#endif
+}
+
+void NotificationAreaWatcher::ReadX11Events()
+{
+#if QT_CONFIG(xcb)
+    bool announced = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_x11->connection)) {
+        if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+            announced = announced || (message->type == m_x11->manager && message->format == 32
+                                      && message->data.data32[1] == m_x11->selection);
+        }
+        free(event);
+    }
+    if (xcb_connection_has_error(m_x11->connection))
+        m_x11->notifier.setEnabled(false);
+    if (announced)
+        emit changed();
+#endif
 }

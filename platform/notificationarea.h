@@ -1,7 +1,33 @@
 #pragma once
 
+#include <QObject>
+#include <memory>
+
 // Whether the desktop has a notification area now: a StatusNotifier host on the session bus, or
 // on X11 an XEmbed tray manager. Asked without Qt's tray code, which decides once per process,
 // at its first question, whether a StatusNotifier host exists, and so would never see one that
 // registers after the program has started.
 bool NotificationAreaPresent();
+
+// Says when a notification area may have come: a StatusNotifier watcher or host registering on
+// the session bus, or an XEmbed tray manager announcing itself on the X server. A program that
+// waits for a tray sleeps until one of them speaks, instead of asking again and again.
+class NotificationAreaWatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit NotificationAreaWatcher(QObject* parent = nullptr);
+    ~NotificationAreaWatcher() override;
+
+signals:
+    void changed();
+
+private slots:
+    void HostRegistered();
+
+private:
+    void WatchX11();
+    void ReadX11Events();
+
+    struct X11;
+    std::unique_ptr<X11> m_x11;
+};

@@ -227,17 +227,38 @@ private slots:
     }
 
     // A StatusNotifier tray (Plasma's, or GNOME's with its extension) that registers after the
-    // program has started still gets the icon. The program runs in a process of its own: Qt
-    // decides once per process whether such a tray exists, and this one has asked already.
+    // program has started still gets the icon, and the program sleeps until it does instead of
+    // asking for one again and again. The program runs in a process of its own: Qt decides once
+    // per process whether such a tray exists, and this one has asked already.
+    void statusNotifierTrayAfterTheStart_data()
+    {
+        QTest::addColumn<bool>("watcherFirst");
+        QTest::newRow("watcher and host come together") << false;
+        QTest::newRow("host comes to a waiting watcher") << true;
+    }
     void statusNotifierTrayAfterTheStart()
     {
+        QFETCH(bool, watcherFirst);
         QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run-desktop gives the test a session bus");
         StopWindowManager();
+        QProcess watcher;
+        QByteArray said;
+        const auto startWatcher = [&](const QStringList& args) {
+            watcher.start(QStringLiteral(SNI_WATCHER), args);
+            QVERIFY(watcher.waitForStarted());
+            QTRY_VERIFY((said += watcher.readAllStandardOutput()).contains("ready"));
+        };
+        const auto guard = qScopeGuard([&watcher] {
+            watcher.kill();
+            watcher.waitForFinished();
+        });
+        if (watcherFirst)
+            startWatcher({QStringLiteral("--host-later")});
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QStringLiteral(VEXTRANE_GUI), {});
         QVERIFY(program.waitForStarted());
-        const auto guard = qScopeGuard([&program] {
+        const auto programGuard = qScopeGuard([&program] {
             program.terminate();
             program.waitForFinished(10000);
         });
@@ -247,13 +268,18 @@ private slots:
         const QStringList search = {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Vextrane$")};
         QTRY_VERIFY_WITH_TIMEOUT(shown = shown || !Run(QStringLiteral("xdotool"), search).isEmpty(), 20000);
         QTest::qWait(500);
-        QProcess watcher;
-        watcher.start(QStringLiteral(SNI_WATCHER), {});
-        QVERIFY(watcher.waitForStarted());
-        QByteArray said;
+        if (watcherFirst) {
+            said += watcher.readAllStandardOutput();
+            QVERIFY2(said.contains("asked"), "the program looked for a host at its start");
+            said.clear();
+            QTest::qWait(3000);
+            said += watcher.readAllStandardOutput();
+            QVERIFY2(said.count("asked\n") <= 1, said.constData());
+            watcher.write("host\n");
+        } else {
+            startWatcher({});
+        }
         QTRY_VERIFY_WITH_TIMEOUT((said += watcher.readAllStandardOutput()).contains("item "), 10000);
-        watcher.kill();
-        watcher.waitForFinished();
         StartWindowManager();
     }
 
