@@ -62,11 +62,18 @@ void CQueueRunner::StartNextJob()
 {
     if (m_bExiting || g_bPrinting || m_bHold || m_bScheduled || m_queue->rowCount() == 0)
         return;
+    // The job's printer is chosen from the spooler's list. A start before the list has come waits
+    // for it, and the window goes on meanwhile: a print server that does not answer must not
+    // freeze it.
+    const std::optional<QStringList> printers = m_host->PrinterComboItems();
+    m_bStartAwaitsPrinters = !printers;
+    if (!printers)
+        return;
     m_bHold = m_bPauseAfterJob;
     // The oldest row, whatever the list shows; the job remembers which row it is.
     const QueueRow& row = m_queue->Row(0);
     m_jobRowId = row.id;
-    MakeJobRecord(row);
+    MakeJobRecord(row, *printers);
     m_host->SetInformationText(m_job.strFile);
     // Set before the worker starts, so a second Start meanwhile cannot start another one.
     g_bPrinting = 1;
@@ -75,14 +82,20 @@ void CQueueRunner::StartNextJob()
     StartPrintThread(&m_job);
 }
 
-void CQueueRunner::MakeJobRecord(const QueueRow& row)
+void CQueueRunner::PrintersListed()
+{
+    if (m_bStartAwaitsPrinters)
+        StartNextJob();
+}
+
+void CQueueRunner::MakeJobRecord(const QueueRow& row, const QStringList& printers)
 {
     m_job.hWndNotify = &m_channel;
     m_job.strFile = row.file;
     m_job.strEscCommands = row.escCommands;
     m_job.strPrinter = row.printer;
     bool matched = false;
-    for (const QString& item : m_host->PrinterComboItems()) {
+    for (const QString& item : printers) {
         if (item.compare(m_job.strPrinter, Qt::CaseInsensitive) == 0) {
             m_host->ShowPrinterInCombo(item);
             matched = true;

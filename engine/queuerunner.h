@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 // What the runner needs from the main window.
 class QueueRunnerHost {
@@ -17,9 +18,10 @@ public:
     virtual void SetProgressPos(int percent) = 0;
     // percent < 0 switches the taskbar button's progress off.
     virtual void SetTaskbarProgress(int percent) = 0;
-    // The printer combo's items (waiting for the spooler's list when it has not come yet), and
-    // showing one of them (or any text) without changing the user's selected printer.
-    virtual QStringList PrinterComboItems() = 0;
+    // The printer combo's items; none while the spooler's list has not come yet: the host then
+    // asks for it and calls the runner's PrintersListed() when it is there. And showing one of
+    // them (or any text) without changing the user's selected printer.
+    virtual std::optional<QStringList> PrinterComboItems() = 0;
     virtual void ShowPrinterInCombo(const QString& text) = 0;
     // The user's selected printer (m_strPrinterName).
     virtual QString SelectedPrinter() const = 0;
@@ -40,6 +42,8 @@ public:
     void SetUp();
 
     void StartNextJob();
+    // The spooler's printer list has come: a start that waited for it goes on.
+    void PrintersListed();
     void OnStart();
     void OnStop();
     void OnPause();
@@ -62,7 +66,7 @@ public:
     static int Percent(uint64_t total, uint64_t fileSize);
 
 private:
-    void MakeJobRecord(const QueueRow& row);
+    void MakeJobRecord(const QueueRow& row, const QStringList& printers);
 
     QueueModel* m_queue;
     QueueRunnerHost* m_host;
@@ -71,6 +75,7 @@ private:
     bool m_bPauseAfterJob = false;
     bool m_bScheduled = false;
     bool m_bExiting = false;
+    bool m_bStartAwaitsPrinters = false;
     PRINT_JOB_INFO m_job;
     uint64_t m_nFileSize = 0;
     uint64_t m_jobRowId = 0;

@@ -44,6 +44,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 
 namespace {
 const QString kOptions = QString::fromLatin1(Settings::kOptions);
@@ -106,9 +107,10 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
-    // The spooler's answer is posted to this window.
-    if (m_printerList.valid())
-        m_printerList.wait();
+    if (m_printerListing) {
+        const std::lock_guard lock(m_printerListing->mutex);
+        m_printerListing->frame = nullptr;
+    }
     SetNotifyIconHandler({});
     qApp->removeEventFilter(this);
 }
@@ -170,9 +172,11 @@ void CMainFrame::CreateDocks()
 
 void CMainFrame::RequestPrinterList()
 {
-    if (m_printerList.valid() || m_printersListed)
+    if (m_printerListing || m_printersListed)
         return;
-    m_printerList = std::async(std::launch::async, [this, spooler = &DefaultSpooler()] {
+    m_printerListing = std::make_shared<PrinterListing>();
+    m_printerListing->frame = this;
+    std::thread([listing = m_printerListing, spooler = DefaultSpoolerPtr()] {
         PrinterList list;
         list.ok = spooler->EnumPrinters(&list.names);
         if (!list.ok) {
@@ -180,18 +184,29 @@ void CMainFrame::RequestPrinterList()
             list.error = GetLastPlatformError();
             list.errorText = PlatformErrorText(list.error);
         }
-        QMetaObject::invokeMethod(this, &CMainFrame::EnumeratePrinters, Qt::QueuedConnection);
-        return list;
-    });
+        const std::lock_guard lock(listing->mutex);
+        listing->list = std::move(list);
+        if (listing->frame)
+            QMetaObject::invokeMethod(listing->frame, &CMainFrame::EnumeratePrinters, Qt::QueuedConnection);
+    }).detach();
 }
 
 void CMainFrame::EnumeratePrinters()
 {
     if (m_printersListed)
         return;
-    RequestPrinterList();
-    const PrinterList list = m_printerList.get();
+    PrinterList list;
+    {
+        const std::lock_guard lock(m_printerListing->mutex);
+        list = std::move(m_printerListing->list);
+    }
     m_printersListed = true;
+    FillPrinterCombo(list);
+    m_view->Runner()->PrintersListed();
+}
+
+void CMainFrame::FillPrinterCombo(const PrinterList& list)
+{
     const QStringList& printers = list.names;
     const bool ok = list.ok;
     if (!ok)
@@ -236,9 +251,12 @@ void CMainFrame::ShowPrinterInCombo(const QString& text)
     combo->setEditText(text);
 }
 
-QStringList CMainFrame::PrinterComboItems()
+std::optional<QStringList> CMainFrame::PrinterComboItems()
 {
-    EnumeratePrinters();
+    if (!m_printersListed) {
+        RequestPrinterList();
+        return std::nullopt;
+    }
     QStringList items;
     const QComboBox* combo = m_ribbon->PrinterCombo();
     for (int i = 0; i < combo->count(); ++i)
@@ -271,7 +289,7 @@ void CMainFrame::paintEvent(QPaintEvent* event)
 {
     QMainWindow::paintEvent(event);
     // After this paint has reached the screen.
-    if (!m_printerList.valid() && !m_printersListed)
+    if (!m_printerListing && !m_printersListed)
         QMetaObject::invokeMethod(this, &CMainFrame::RequestPrinterList, Qt::QueuedConnection);
 }
 

@@ -5,7 +5,8 @@
 #include "platform/notifyicon.h"
 
 #include <QMainWindow>
-#include <future>
+#include <memory>
+#include <mutex>
 
 enum ListViewType : unsigned;
 class CCommandRouter;
@@ -51,7 +52,7 @@ public:
     void SetCompletionText(const QString& text) override;
     void SetProgressPos(int percent) override;
     void SetTaskbarProgress(int percent) override;
-    QStringList PrinterComboItems() override;
+    std::optional<QStringList> PrinterComboItems() override;
     void ShowPrinterInCombo(const QString& text) override;
     QString SelectedPrinter() const override { return m_strPrinterName; }
     NOTIFYICONDATA NotifyIconData() const override { return m_nid; }
@@ -98,14 +99,22 @@ private:
 
     // The spooler's printers are asked for once the window has painted (or soon, when it does not
     // paint), so that loading the spooler's library and waiting for its answer take nothing from
-    // the start. Whatever needs the list sooner, a job about to start, waits for it.
+    // the start. A job about to start before the answer waits for it, without holding up the
+    // window. The asking thread is not waited for: a print server that does not answer keeps it
+    // in the spooler's library for a minute, and the window may go meanwhile.
     struct PrinterList {
         bool ok = false;
         QStringList names;
         uint32_t error = 0;
         QString errorText;
     };
-    std::future<PrinterList> m_printerList;
+    struct PrinterListing {
+        std::mutex mutex;
+        CMainFrame* frame = nullptr; // cleared when the window goes
+        PrinterList list;
+    };
+    void FillPrinterCombo(const PrinterList& list);
+    std::shared_ptr<PrinterListing> m_printerListing;
     bool m_printersListed = false;
     CCommandRouter* m_router;
     CRibbonBar* m_ribbon;

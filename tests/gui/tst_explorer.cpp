@@ -324,6 +324,7 @@ private slots:
         SettingsStore::WriteString(kOptions, "PrinterName", "Capture");
         CMainFrame frame;
         Show(frame, m_folder);
+        QTRY_VERIFY(frame.PrinterComboItems());
         const QStringList before = CaptureFiles();
         List(frame)->DetailsView()->selectionModel()->select(List(frame)->Model()->index(1, 0),
                                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);

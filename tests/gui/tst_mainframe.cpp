@@ -1,3 +1,4 @@
+#include "app/commandline.h"
 #include "engine/printworker.h"
 #include "frame/commandrouter.h"
 #include "frame/firstplacement.h"
@@ -38,7 +39,11 @@
 #include <QTimer>
 #include <QUrl>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +75,7 @@ private slots:
         spooler->SetPrinters({"Capture"});
         CMainFrame frame;
         CCommandRouter* router = frame.Router();
+        QTRY_VERIFY(frame.PrinterComboItems());
         QVERIFY(!router->State(ID_BUTTON_START).enabled);
         QVERIFY(!router->State(ID_BUTTON_STOP).enabled);
         QVERIFY(router->State(ID_BUTTON_PAUSE).enabled);
@@ -306,6 +312,45 @@ private slots:
         QCOMPARE(frame.geometry().center(), area.center());
     }
 
+    // A print server that takes the connection and never answers (a hung or overloaded one)
+    // holds up neither the window nor its end: a command-line job waits for the printer list
+    // while the window goes on, and the window closes without waiting for the list. The spooler
+    // gives up on such a server only after a minute.
+    void hungPrintServerHoldsNothingUp()
+    {
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("cups.sock")));
+        const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(path.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        QVERIFY(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+        QVERIFY(listen(listener, 8) == 0);
+        const QByteArray server = qgetenv("CUPS_SERVER");
+        qputenv("CUPS_SERVER", path);
+        const auto guard = qScopeGuard([&] {
+            qputenv("CUPS_SERVER", server);
+            close(listener);
+        });
+        ReportRecorder reports;
+        const QString file = WriteFile(m_dir.filePath("held.prn"), "held");
+        QElapsedTimer clock;
+        clock.start();
+        {
+            CMainFrame frame;
+            frame.View()->QueueCommandLine(ParseCommandLineArgs({"vextrane", "/f", file, "/pr", "Capture"}));
+            frame.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&frame));
+            QTest::qWait(500);
+            QCOMPARE(frame.View()->Queue()->rowCount(), 1);
+            QVERIFY(!g_bPrinting);
+            frame.ExitApplication();
+        }
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(reports.Reports().isEmpty());
+    }
+
     void printerCombo()
     {
         ReportRecorder reports;
@@ -330,10 +375,11 @@ private slots:
         }
         SettingsStore::WriteString(kOptions, "PrinterName", "cAPTURE");
         {
-            // A job about to start asks for the list before the window paints, and gets it.
+            // A job about to start asks for the list before the window paints, and gets it soon.
             CMainFrame frame;
             QComboBox* combo = frame.RibbonBar()->PrinterCombo();
-            QVERIFY(frame.PrinterComboItems().contains(QStringLiteral("Capture")));
+            QVERIFY(!frame.PrinterComboItems());
+            QTRY_VERIFY(frame.PrinterComboItems() && frame.PrinterComboItems()->contains(QStringLiteral("Capture")));
             QCOMPARE(combo->currentText(), QStringLiteral("Capture"));
             QCOMPARE(frame.m_strPrinterName, QStringLiteral("cAPTURE"));
             // Picking an item stores it.

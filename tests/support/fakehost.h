@@ -12,7 +12,8 @@ public:
     QList<int> progress;
     int taskbar = -1;
     QStringList comboShown;
-    QStringList comboItems{"Capture", "Zebra"};
+    // None: the spooler's list has not come yet.
+    std::optional<QStringList> comboItems = QStringList{"Capture", "Zebra"};
     QString selected = QStringLiteral("Capture");
     bool balloons = false;
     bool writeLog = false;
@@ -35,7 +36,7 @@ public:
             onProgress(percent);
     }
     void SetTaskbarProgress(int percent) override { taskbar = percent; }
-    QStringList PrinterComboItems() override { return comboItems; }
+    std::optional<QStringList> PrinterComboItems() override { return comboItems; }
     void ShowPrinterInCombo(const QString& text) override { comboShown.append(text); }
     QString SelectedPrinter() const override { return selected; }
     NOTIFYICONDATA NotifyIconData() const override { return {}; }

@@ -268,6 +268,44 @@ private slots:
         QCOMPARE(m_spooler->Bytes(), PatternBytes(4096, 0) + PatternBytes(4096, 1));
     }
 
+    // A start before the spooler's printer list has come waits for it instead of starting a job
+    // with no list (or holding up the window); Pause meanwhile keeps it from starting.
+    void startWaitsForThePrinterList_data()
+    {
+        QTest::addColumn<bool>("pausedMeanwhile");
+        QTest::newRow("list comes") << false;
+        QTest::newRow("paused before the list comes") << true;
+    }
+    void startWaitsForThePrinterList()
+    {
+        QFETCH(bool, pausedMeanwhile);
+        QueueModel queue;
+        FakeHost host;
+        host.comboItems.reset();
+        CQueueRunner runner(&queue, &host);
+        runner.SetUp();
+        queue.AppendJobRow(m_files[0], "zebra");
+        runner.OnStart();
+        QVERIFY(!g_bPrinting);
+        QVERIFY(m_spooler->Calls().isEmpty());
+        if (pausedMeanwhile)
+            runner.OnPause();
+        host.comboItems = QStringList{"Capture", "Zebra"};
+        runner.PrintersListed();
+        if (pausedMeanwhile) {
+            QVERIFY(!g_bPrinting);
+            QCOMPARE(queue.rowCount(), 1);
+            return;
+        }
+        QTRY_COMPARE(queue.rowCount(), 0);
+        QTRY_COMPARE(LiveWorkerCount(), 0);
+        // The row's printer was matched against the list that came.
+        QCOMPARE(Count(m_spooler->Calls(), "OpenPrinter zebra"), 1);
+        // Told again, it starts nothing more.
+        runner.PrintersListed();
+        QCOMPARE(Count(m_spooler->Calls(), "OpenPrinter"), 1);
+    }
+
     void exitStopsTheJobAndStartsNothing()
     {
         QueueModel queue;
