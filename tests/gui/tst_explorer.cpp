@@ -400,8 +400,12 @@ private slots:
         for (int i = 0; i < 20; ++i)
             QVERIFY(QDir().mkpath(top + QStringLiteral("/a/sub%1").arg(i, 2, 10, QLatin1Char('0'))));
         QVERIFY(QDir().mkpath(top + "/b"));
+        // Folders below b and a short pane leave the tree room to scroll b back under the pointer,
+        // however few folders the machine has around the test's own.
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(QDir().mkpath(top + QStringLiteral("/c%1").arg(i, 2, 10, QLatin1Char('0'))));
         CMainFrame frame;
-        frame.resize(900, 1000);
+        frame.resize(900, 600);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         Show(frame, top + "/a");
