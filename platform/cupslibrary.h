@@ -18,6 +18,7 @@
     X(cupsLastError)               \
     X(cupsLastErrorString)         \
     X(cupsServer)                  \
+    X(cupsSetPasswordCB2)          \
     X(cupsStartDocument)           \
     X(cupsWriteRequestData)        \
     X(httpClose)                   \

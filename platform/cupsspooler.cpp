@@ -4,6 +4,8 @@
 #include "platform/lasterror.h"
 
 #include <cerrno>
+#include <mutex>
+#include <string>
 #include <sys/stat.h>
 #include <utility>
 
@@ -72,6 +74,25 @@ int GiveUp(http_t*, void*)
     return 0;
 }
 
+std::mutex g_promptMutex;
+PasswordPrompt g_prompt;
+
+const char* AskPassword(const char* prompt, http_t*, const char*, const char*, void*)
+{
+    PasswordPrompt ask;
+    {
+        const std::lock_guard lock(g_promptMutex);
+        ask = g_prompt;
+    }
+    const std::optional<QString> password = ask ? ask(QString::fromUtf8(prompt)) : std::nullopt;
+    if (!password)
+        return nullptr;
+    // The library encodes it at once, before anything else on this thread can ask.
+    thread_local std::string answer;
+    answer = password->toStdString();
+    return answer.c_str();
+}
+
 http_t* Connect(int timeoutMs)
 {
     const CupsApi* cups = Cups();
@@ -96,6 +117,8 @@ http_t* Connect(int timeoutMs)
         return nullptr;
     }
     cups->httpSetTimeout(http, timeoutMs / 1000.0, GiveUp, nullptr);
+    // The library keeps the prompt per thread.
+    cups->cupsSetPasswordCB2(AskPassword, nullptr);
     return http;
 }
 
@@ -108,6 +131,12 @@ void CancelJob(const QByteArray& name, int jobId, int timeoutMs)
     }
 }
 
+}
+
+void SetCupsPasswordPrompt(PasswordPrompt prompt)
+{
+    const std::lock_guard lock(g_promptMutex);
+    g_prompt = std::move(prompt);
 }
 
 CupsSpooler::CupsSpooler(int timeoutMs)

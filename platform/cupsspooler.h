@@ -2,6 +2,10 @@
 
 #include "platform/spooler.h"
 
+#include <QString>
+#include <functional>
+#include <optional>
+
 // The spooler on CUPS. Each opened printer has its own connection to the server, so one job's
 // calls and last error belong to the thread that runs it, and no call waits longer than the
 // connection's time-out.
@@ -21,3 +25,9 @@ public:
 private:
     int m_timeoutMs;
 };
+
+// Asks the user for the password a print server wants, given the server's prompt; none when the
+// user declines or nobody can be asked. Called on the thread whose request needs it. Without
+// one, such a request fails: the library's own prompt would wait on a terminal nobody watches.
+using PasswordPrompt = std::function<std::optional<QString>(const QString& prompt)>;
+void SetCupsPasswordPrompt(PasswordPrompt prompt);

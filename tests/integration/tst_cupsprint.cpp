@@ -6,7 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMutex>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cups/cups.h>
@@ -185,6 +188,56 @@ private slots:
         QTRY_VERIFY(ActiveJobs(QStringLiteral("Refuse")) >= 1);
         cupsCancelJob2(CUPS_HTTP_DEFAULT, "Refuse", -1, 1);
         QTRY_COMPARE(ActiveJobs(QStringLiteral("Refuse")), 0);
+    }
+
+    // A server that wants a password from this client (the sandbox's "Locked", reached on its
+    // loopback port) asks the program's prompt, never the terminal. A declined prompt fails the
+    // job with a report and prints nothing; a program without a prompt (the command-line tool,
+    // here on a terminal of its own) fails at once rather than wait for the terminal.
+    void passwordIsAskedOfTheProgram()
+    {
+        const QByteArray socketServer = qgetenv("CUPS_SERVER");
+        const QByteArray port = ReadFileBytes(QFileInfo(QString::fromLocal8Bit(socketServer)).path() + "/cupsd-port").trimmed();
+        QVERIFY(!port.isEmpty());
+        qputenv("CUPS_SERVER", "127.0.0.1:" + port);
+        QMutex mutex;
+        QStringList prompts;
+        SetCupsPasswordPrompt([&](const QString& prompt) -> std::optional<QString> {
+            const QMutexLocker lock(&mutex);
+            prompts << prompt;
+            return std::nullopt;
+        });
+        const auto guard = qScopeGuard([&] {
+            SetCupsPasswordPrompt({});
+            qputenv("CUPS_SERVER", socketServer);
+        });
+        ReportRecorder reports;
+        const QStringList before = CaptureFiles();
+        const QString file = WriteFile(m_dir.filePath(QStringLiteral("locked.prn")), "locked");
+        JobHarness harness;
+        PRINT_JOB_INFO info = MakeJob(file, QStringLiteral("Locked"));
+        QVERIFY(harness.Run(info));
+        QVERIFY(harness.FinishedResult() != 0);
+        {
+            const QMutexLocker lock(&mutex);
+            QVERIFY2(!prompts.isEmpty() && prompts.first().contains(QLatin1String("127.0.0.1")), qPrintable(prompts.join('|')));
+        }
+        QCOMPARE(reports.Reports().size(), 1);
+        QCOMPARE(reports.Reports().first().operation, QStringLiteral("::StartDocPrinter"));
+
+        QProcess tool;
+        tool.setProcessChannelMode(QProcess::MergedChannels);
+        tool.start(QStringLiteral("script"), {QStringLiteral("-qec"),
+                                              QStringLiteral("'%1' /f '%2' /pr Locked").arg(QStringLiteral(PRINT_JOB), file),
+                                              QStringLiteral("/dev/null")});
+        const auto stopTool = qScopeGuard([&tool] {
+            tool.kill();
+            tool.waitForFinished();
+        });
+        QVERIFY(tool.waitForFinished(20000));
+        const QByteArray said = tool.readAll();
+        QVERIFY2(tool.exitCode() != 0 && said.contains("::StartDocPrinter"), said.constData());
+        QCOMPARE(CaptureFiles(), before);
     }
 };
 
