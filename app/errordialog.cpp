@@ -12,8 +12,9 @@ struct OpenReport {
     const ErrorReport* report;
 };
 QList<OpenReport> g_openReports;
+}
 
-QWidget* ReportOwner(bool activeFirst)
+QWidget* DialogOwner(bool activeFirst)
 {
     if (activeFirst && QApplication::activeWindow())
         return QApplication::activeWindow();
@@ -22,7 +23,6 @@ QWidget* ReportOwner(bool activeFirst)
             return widget;
     }
     return QApplication::activeWindow();
-}
 }
 
 void ShowErrorDialog(const ErrorReport& report)
@@ -35,7 +35,7 @@ void ShowErrorDialog(const ErrorReport& report)
     config.collapsedControlText = report.collapsedLabel;
     config.expandedControlText = report.expandedLabel;
     config.icon = report.information ? CTaskDialog::Icon::Information : CTaskDialog::Icon::Error;
-    CTaskDialog dialog(config, ReportOwner(report.information));
+    CTaskDialog dialog(config, DialogOwner(report.information));
     dialog.setWindowModality(Qt::WindowModal);
     g_openReports.append({&dialog, &report});
     dialog.exec();

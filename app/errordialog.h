@@ -4,6 +4,9 @@
 
 class QWidget;
 
+// The window a dialog of ours belongs to: the main window, or the active one when asked first
+// (or when there is no main window).
+QWidget* DialogOwner(bool activeFirst);
 // Shows a report as the task dialog, modal to the main window (or the active window).
 void ShowErrorDialog(const ErrorReport& report);
 // Makes ReportError show the dialog.

@@ -2,6 +2,7 @@
 
 #include "app/commandline.h"
 #include "app/errordialog.h"
+#include "app/passworddialog.h"
 #include "app/switchsegments.h"
 #include "app/instancechecker.h"
 #include "app/instancelock.h"
@@ -93,6 +94,7 @@ int RunVextrane(int argc, char** argv)
     // Asked for; an unprivileged user is refused, which is not worth a report.
     setpriority(PRIO_PROCESS, 0, -5);
     InstallErrorDialog();
+    InstallPasswordDialog();
 
     CMainFrame frame;
     RouteTerminationSignals(&frame);

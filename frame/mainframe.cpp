@@ -2,6 +2,7 @@
 
 #include "app/aboutdlg.h"
 #include "app/errordialog.h"
+#include "app/passworddialog.h"
 #include "app/product.h"
 #include "app/reporterror.h"
 #include "engine/joblog.h"
@@ -434,7 +435,8 @@ void CMainFrame::ExitApplication()
         return;
     // A worker waiting for its report to be read would never reach its end; and the report's
     // own event loop must unwind before ours can wait for the worker.
-    if (CloseOpenReports()) {
+    const bool promptClosed = EndPasswordPrompts();
+    if (CloseOpenReports() || promptClosed) {
         QTimer::singleShot(0, this, &CMainFrame::ExitApplication);
         return;
     }

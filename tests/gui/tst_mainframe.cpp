@@ -1,4 +1,5 @@
 #include "app/commandline.h"
+#include "app/passworddialog.h"
 #include "engine/printworker.h"
 #include "frame/commandrouter.h"
 #include "frame/firstplacement.h"
@@ -25,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QMimeData>
@@ -349,6 +351,60 @@ private slots:
         }
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(reports.Reports().isEmpty());
+    }
+
+    // A server that wants a password asks the user over the window; a wrong one is asked again,
+    // a declined one fails the job with the server's answer, and exit closes a prompt on show.
+    void passwordAskedOverTheWindow()
+    {
+        const QByteArray server = qgetenv("CUPS_SERVER");
+        const QByteArray port = ReadFileBytes(QFileInfo(QString::fromLocal8Bit(server)).path() + "/cupsd-port").trimmed();
+        QVERIFY(!port.isEmpty());
+        qputenv("CUPS_SERVER", "127.0.0.1:" + port);
+        const auto guard = qScopeGuard([&] {
+            SetCupsPasswordPrompt({});
+            qputenv("CUPS_SERVER", server);
+        });
+        InstallPasswordDialog();
+        ReportRecorder reports;
+        const QStringList before = CaptureFiles();
+        const QString file = WriteFile(m_dir.filePath("locked.prn"), "locked");
+        // The prompt runs its own event loop: it is answered from a timer, in turn.
+        QList<std::function<void(QInputDialog*)>> answers;
+        QTimer answerer;
+        answerer.callOnTimeout([&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (dialog && dialog->isVisible() && !answers.isEmpty())
+                answers.takeFirst()(dialog);
+        });
+        answerer.start(20);
+        {
+            CMainFrame frame;
+            QString seen;
+            answers << [&](QInputDialog* dialog) {
+                seen = QStringList{dialog->windowTitle(), dialog->labelText()}.join('|');
+                QCOMPARE(dialog->parentWidget(), &frame);
+                QCOMPARE(dialog->textEchoMode(), QLineEdit::Password);
+                dialog->grab().save(QStringLiteral("password.png"));
+                dialog->setTextValue(QStringLiteral("not the password"));
+                dialog->accept();
+            } << [](QInputDialog* dialog) { dialog->reject(); };
+            frame.View()->QueueCommandLine(ParseCommandLineArgs({"vextrane", "/f", file, "/pr", "Locked"}));
+            frame.show();
+            QTRY_VERIFY_WITH_TIMEOUT(answers.isEmpty() && !g_bPrinting, 20000);
+            QVERIFY2(seen.startsWith(QLatin1String("Vextrane|")) && seen.contains(QLatin1String("127.0.0.1")), qPrintable(seen));
+            QCOMPARE(reports.Reports().size(), 1);
+            QCOMPARE(reports.Reports().first().operation, QStringLiteral("::StartDocPrinter"));
+            QCOMPARE(frame.View()->Queue()->rowCount(), 1);
+
+            // Started again, the job waits on the prompt while the program ends.
+            answers << [&](QInputDialog*) { frame.ExitApplication(); };
+            QVERIFY(frame.Router()->Execute(ID_BUTTON_START));
+            QTRY_VERIFY_WITH_TIMEOUT(answers.isEmpty() && !frame.isVisible(), 20000);
+            QVERIFY(!QApplication::activeModalWidget());
+            QVERIFY(!g_bPrinting);
+        }
+        QCOMPARE(CaptureFiles(), before);
     }
 
     void printerCombo()

@@ -1,0 +1,65 @@
+#include "app/passworddialog.h"
+
+#include "app/errordialog.h"
+#include "platform/cupsspooler.h"
+#include "res/stringtable.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QPointer>
+#include <QThread>
+#include <atomic>
+
+namespace {
+std::atomic<bool> g_ended;
+QList<QPointer<QInputDialog>> g_openPrompts;
+
+std::optional<QString> AskOnThisThread(const QString& prompt)
+{
+    if (g_ended)
+        return std::nullopt;
+    QInputDialog dialog(DialogOwner(true));
+    dialog.setWindowTitle(LoadResourceString(IDS_APP_TITLE));
+    dialog.setLabelText(prompt.trimmed());
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowModality(Qt::WindowModal);
+    g_openPrompts.append(&dialog);
+    const bool given = dialog.exec() == QDialog::Accepted;
+    g_openPrompts.removeAll(&dialog);
+    if (!given || g_ended)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<QString> Ask(const QString& prompt)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (g_ended || !app)
+        return std::nullopt;
+    if (QThread::currentThread() == app->thread())
+        return AskOnThisThread(prompt);
+    std::optional<QString> answer;
+    QMetaObject::invokeMethod(app, [&] { answer = AskOnThisThread(prompt); }, Qt::BlockingQueuedConnection);
+    return answer;
+}
+}
+
+void InstallPasswordDialog()
+{
+    g_ended = false;
+    SetCupsPasswordPrompt(Ask);
+}
+
+bool EndPasswordPrompts()
+{
+    g_ended = true;
+    bool closed = false;
+    for (const QPointer<QInputDialog>& dialog : std::as_const(g_openPrompts)) {
+        if (dialog) {
+            dialog->reject();
+            closed = true;
+        }
+    }
+    return closed;
+}
