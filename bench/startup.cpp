@@ -10,6 +10,7 @@
 #include "median.h"
 
 #include "app/errordialog.h"
+#include "app/passworddialog.h"
 #include "app/instancechecker.h"
 #include "frame/mainframe.h"
 #include "res/stringtable.h"
@@ -54,6 +55,7 @@ int StartOurs(int argc, char** argv)
     QApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(LoadResourceString(IDS_APP_TITLE));
     InstallErrorDialog();
+    InstallPasswordDialog();
     FirstPaint probe;
     CMainFrame frame;
     frame.installEventFilter(&probe);
