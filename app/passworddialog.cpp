@@ -18,7 +18,8 @@ std::optional<QString> AskOnThisThread(const QString& prompt)
 {
     if (g_ended)
         return std::nullopt;
-    QInputDialog dialog(DialogOwner(true));
+    // The main window: it outlives the prompt, where another dialog might not.
+    QInputDialog dialog(DialogOwner(false));
     dialog.setWindowTitle(LoadResourceString(IDS_APP_TITLE));
     dialog.setLabelText(prompt.trimmed());
     dialog.setTextEchoMode(QLineEdit::Password);
