@@ -1,13 +1,13 @@
 #include "app/passworddialog.h"
 
 #include "app/errordialog.h"
+#include "app/guithread.h"
 #include "platform/cupsspooler.h"
 #include "res/stringtable.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QPointer>
-#include <QThread>
 #include <atomic>
 
 namespace {
@@ -23,7 +23,6 @@ std::optional<QString> AskOnThisThread(const QString& prompt)
     dialog.setWindowTitle(LoadResourceString(IDS_APP_TITLE));
     dialog.setLabelText(prompt.trimmed());
     dialog.setTextEchoMode(QLineEdit::Password);
-    dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowModality(Qt::WindowModal);
     g_openPrompts.append(&dialog);
     const bool given = dialog.exec() == QDialog::Accepted;
@@ -35,13 +34,10 @@ std::optional<QString> AskOnThisThread(const QString& prompt)
 
 std::optional<QString> Ask(const QString& prompt)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (g_ended || !app)
+    if (g_ended || !QCoreApplication::instance())
         return std::nullopt;
-    if (QThread::currentThread() == app->thread())
-        return AskOnThisThread(prompt);
     std::optional<QString> answer;
-    QMetaObject::invokeMethod(app, [&] { answer = AskOnThisThread(prompt); }, Qt::BlockingQueuedConnection);
+    RunOnGuiThread([&] { answer = AskOnThisThread(prompt); });
     return answer;
 }
 }

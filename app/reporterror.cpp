@@ -1,10 +1,9 @@
 #include "app/reporterror.h"
 
+#include "app/guithread.h"
 #include "platform/lasterror.h"
 #include "res/stringtable.h"
 
-#include <QCoreApplication>
-#include <QThread>
 #include <mutex>
 #include <cstdio>
 
@@ -84,12 +83,7 @@ void ReportError(uint32_t code, const QString& operation)
 
 void PresentReport(const ErrorReport& report)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
-        CurrentPresenter()(report);
-        return;
-    }
     // The presenter is the one in place when the report comes up: the program may have begun to
     // end while it waited.
-    QMetaObject::invokeMethod(app, [&] { CurrentPresenter()(report); }, Qt::BlockingQueuedConnection);
+    RunOnGuiThread([&] { CurrentPresenter()(report); });
 }

@@ -186,21 +186,16 @@ void CMainFrame::RequestPrinterList()
             list.errorText = PlatformErrorText(list.error);
         }
         const std::lock_guard lock(listing->mutex);
-        listing->list = std::move(list);
-        if (listing->frame)
-            QMetaObject::invokeMethod(listing->frame, &CMainFrame::EnumeratePrinters, Qt::QueuedConnection);
+        // Dropped by Qt if the window goes before it is delivered.
+        if (CMainFrame* frame = listing->frame)
+            QMetaObject::invokeMethod(frame, [frame, list = std::move(list)] { frame->EnumeratePrinters(list); }, Qt::QueuedConnection);
     }).detach();
 }
 
-void CMainFrame::EnumeratePrinters()
+void CMainFrame::EnumeratePrinters(const PrinterList& list)
 {
     if (m_printersListed)
         return;
-    PrinterList list;
-    {
-        const std::lock_guard lock(m_printerListing->mutex);
-        list = std::move(m_printerListing->list);
-    }
     m_printersListed = true;
     FillPrinterCombo(list);
     m_view->Runner()->PrintersListed();

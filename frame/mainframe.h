@@ -84,7 +84,6 @@ private:
     bool HidesToNotificationArea() const;
     void CreateDocks();
     void RequestPrinterList();
-    void EnumeratePrinters();
     void SelectStoredPrinter();
     void ReadOptions();
     void BindCommands();
@@ -111,8 +110,9 @@ private:
     struct PrinterListing {
         std::mutex mutex;
         CMainFrame* frame = nullptr; // cleared when the window goes
-        PrinterList list;
     };
+    // The spooler's answer has come: fills the combo, and a start that waited for it goes on.
+    void EnumeratePrinters(const PrinterList& list);
     void FillPrinterCombo(const PrinterList& list);
     std::shared_ptr<PrinterListing> m_printerListing;
     bool m_printersListed = false;

@@ -30,17 +30,28 @@ bool StatusNotifierHostPresent()
         && reply.arguments().first().value<QDBusVariant>().variant().toBool();
 }
 
+#if QT_CONFIG(xcb)
+// What the tray manager of a screen owns.
+xcb_atom_t TraySelection(xcb_connection_t* c, int screen)
+{
+    return X11Atom(c, QByteArray("_NET_SYSTEM_TRAY_S" + QByteArray::number(screen)).constData());
+}
+#endif
+
 bool XEmbedTrayPresent()
 {
 #if QT_CONFIG(xcb)
     xcb_connection_t* c = X11Connection();
     if (!c)
         return false;
-    // The screen of DISPLAY (":0.1" is screen 1); its tray manager owns _NET_SYSTEM_TRAY_S<n>.
-    const QByteArray display = qgetenv("DISPLAY");
-    const qsizetype dot = display.lastIndexOf('.');
-    const int screen = dot > display.lastIndexOf(':') ? display.mid(dot + 1).toInt() : 0;
-    const xcb_atom_t selection = X11Atom(c, QByteArray("_NET_SYSTEM_TRAY_S" + QByteArray::number(screen)).constData());
+    // The screen of DISPLAY (":0.1" is screen 1).
+    char* host = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0)
+        screen = 0;
+    free(host);
+    const xcb_atom_t selection = TraySelection(c, screen);
     if (selection == XCB_ATOM_NONE)
         return false;
     xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
@@ -125,7 +136,7 @@ void NotificationAreaWatcher::WatchX11()
     }
     m_x11 = std::make_unique<X11>(c);
     m_x11->manager = X11Atom(c, "MANAGER");
-    m_x11->selection = X11Atom(c, QByteArray("_NET_SYSTEM_TRAY_S" + QByteArray::number(screenNumber)).constData());
+    m_x11->selection = TraySelection(c, screenNumber);
     // A tray manager that takes its selection says so to the root window's structure listeners.
     const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, screens.data->root, XCB_CW_EVENT_MASK, &mask);

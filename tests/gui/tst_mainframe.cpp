@@ -357,14 +357,9 @@ private slots:
     // a declined one fails the job with the server's answer, and exit closes a prompt on show.
     void passwordAskedOverTheWindow()
     {
-        const QByteArray server = qgetenv("CUPS_SERVER");
-        const QByteArray port = ReadFileBytes(QFileInfo(QString::fromLocal8Bit(server)).path() + "/cupsd-port").trimmed();
-        QVERIFY(!port.isEmpty());
-        qputenv("CUPS_SERVER", "127.0.0.1:" + port);
-        const auto guard = qScopeGuard([&] {
-            SetCupsPasswordPrompt({});
-            qputenv("CUPS_SERVER", server);
-        });
+        const SandboxOverLoopback loopback;
+        QVERIFY(!loopback.server().isEmpty());
+        const auto guard = qScopeGuard([] { SetCupsPasswordPrompt({}); });
         InstallPasswordDialog();
         ReportRecorder reports;
         const QStringList before = CaptureFiles();

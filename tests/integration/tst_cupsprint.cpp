@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
 #include <QScopeGuard>
@@ -196,10 +195,8 @@ private slots:
     // here on a terminal of its own) fails at once rather than wait for the terminal.
     void passwordIsAskedOfTheProgram()
     {
-        const QByteArray socketServer = qgetenv("CUPS_SERVER");
-        const QByteArray port = ReadFileBytes(QFileInfo(QString::fromLocal8Bit(socketServer)).path() + "/cupsd-port").trimmed();
-        QVERIFY(!port.isEmpty());
-        qputenv("CUPS_SERVER", "127.0.0.1:" + port);
+        const SandboxOverLoopback loopback;
+        QVERIFY(!loopback.server().isEmpty());
         QMutex mutex;
         QStringList prompts;
         SetCupsPasswordPrompt([&](const QString& prompt) -> std::optional<QString> {
@@ -207,10 +204,7 @@ private slots:
             prompts << prompt;
             return std::nullopt;
         });
-        const auto guard = qScopeGuard([&] {
-            SetCupsPasswordPrompt({});
-            qputenv("CUPS_SERVER", socketServer);
-        });
+        const auto guard = qScopeGuard([] { SetCupsPasswordPrompt({}); });
         ReportRecorder reports;
         const QStringList before = CaptureFiles();
         const QString file = WriteFile(m_dir.filePath(QStringLiteral("locked.prn")), "locked");

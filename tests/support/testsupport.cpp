@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <QTest>
 #include <fcntl.h>
@@ -37,6 +38,21 @@ QList<ErrorReport> ReportRecorder::Reports() const
 QString CaptureDir()
 {
     return qEnvironmentVariable("VEXTRANE_CAPTURE_DIR");
+}
+
+SandboxOverLoopback::SandboxOverLoopback()
+    : m_previous(qgetenv("CUPS_SERVER"))
+{
+    const QByteArray port = ReadFileBytes(QFileInfo(QString::fromLocal8Bit(m_previous)).path() + "/cupsd-port").trimmed();
+    if (port.isEmpty())
+        return;
+    m_server = "127.0.0.1:" + port;
+    qputenv("CUPS_SERVER", m_server);
+}
+
+SandboxOverLoopback::~SandboxOverLoopback()
+{
+    qputenv("CUPS_SERVER", m_previous);
 }
 
 QStringList CaptureFiles()

@@ -29,6 +29,19 @@ private:
     QList<ErrorReport> m_reports;
 };
 
+// For as long as it lives, CUPS_SERVER names the sandbox's loopback port instead of its socket:
+// the sandbox asks for passwords only there. Empty server() when the sandbox has no port.
+class SandboxOverLoopback {
+public:
+    SandboxOverLoopback();
+    ~SandboxOverLoopback();
+    QByteArray server() const { return m_server; }
+
+private:
+    QByteArray m_previous;
+    QByteArray m_server;
+};
+
 // The sandbox printer's capture folder (from VEXTRANE_CAPTURE_DIR); empty when not set.
 QString CaptureDir();
 // The capture files that exist now.
