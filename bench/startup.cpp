@@ -77,13 +77,14 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", platform.toLocal8Bit());
     const QString self = QCoreApplication::applicationFilePath();
     const QString reference = QCoreApplication::applicationDirPath() + QStringLiteral("/startup-reference");
-    // Alternating, so that a busy moment of the machine weighs on all three alike.
+    // Alternating, so that a busy moment of the machine weighs on all four alike.
     const int runs = 15;
-    std::vector<double> oursTimes, refTimes, refTextTimes;
+    std::vector<double> oursTimes, refTimes, refTextTimes, refWidgetsTimes;
     for (int i = 0; i < runs; ++i) {
         oursTimes.push_back(StartMs(self, {QStringLiteral("ours")}));
         refTimes.push_back(StartMs(reference, {}));
         refTextTimes.push_back(StartMs(reference, {QStringLiteral("text")}));
+        refWidgetsTimes.push_back(StartMs(reference, {QStringLiteral("widgets")}));
     }
     const bool offscreen = platform == QLatin1String("offscreen");
     std::printf("startup: process start to first painted main window, %s, %d runs each\n",
@@ -92,16 +93,20 @@ int main(int argc, char** argv)
     // The fastest run shows what the programs cost once the machine's noise is set aside; the
     // median is the figure the goal is judged on.
     const auto fastest = [](const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); };
-    std::printf("  %-44s %8s %8s %14s\n", "", "median", "fastest", "ratio med/fast");
-    std::printf("  %-44s %5.1f ms %5.1f ms\n", "vextrane main window", Median(oursTimes), fastest(oursTimes));
+    std::printf("  %-48s %8s %8s %14s\n", "", "median", "fastest", "ratio med/fast");
+    std::printf("  %-48s %5.1f ms %5.1f ms\n", "vextrane main window", Median(oursTimes), fastest(oursTimes));
     const auto compare = [&](const char* name, const std::vector<double>& times) {
-        std::printf("  %-44s %5.1f ms %5.1f ms %6.2f / %.2f\n", name, Median(times), fastest(times),
+        std::printf("  %-48s %5.1f ms %5.1f ms %6.2f / %.2f\n", name, Median(times), fastest(times),
                     Median(oursTimes) / Median(times), fastest(oursTimes) / fastest(times));
     };
     compare("reference: minimal QMainWindow, no text", refTimes);
     compare("reference: minimal QMainWindow, status text", refTextTimes);
-    if (offscreen)
+    compare("reference: the same kinds of widgets, plain Qt", refWidgetsTimes);
+    if (offscreen) {
         std::printf("  goal: at most 2 x the no-text reference (median): %s\n",
                     Median(oursTimes) <= 2 * Median(refTimes) ? "met" : "NOT met");
+        // Whether any window with these widgets could meet it: Qt's own share of the start.
+        std::printf("  the plain-Qt window alone: %.2f x the no-text reference\n", Median(refWidgetsTimes) / Median(refTimes));
+    }
     return 0;
 }
