@@ -205,7 +205,7 @@ private slots:
             if (!writer)
                 return;
             const int fd = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_CLOEXEC);
-            for (const QByteArray& burst : bursts) {
+            for (const QByteArray& burst : std::as_const(bursts)) { // const: a detach would race the reads below
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 [[maybe_unused]] const ssize_t n = write(fd, burst.constData(), size_t(burst.size()));
             }
