@@ -2,7 +2,7 @@
 // of the same file to the same printer, in the same run. The worker's progress goes synchronously
 // to a receiver on a live GUI event loop, as in the program.
 //
-//   raw_throughput [MiB [rounds]]      (default 256 MiB, 3 rounds; needs CUPS_SERVER and VEXTRANE_CAPTURE_DIR)
+//   raw_throughput [MiB [rounds]]      (default 256 MiB, 5 rounds; needs CUPS_SERVER and VEXTRANE_CAPTURE_DIR)
 #include "median.h"
 
 #include "platform/cupsspooler.h"
@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <vector>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +31,15 @@ QString CaptureDir()
 QStringList Captures()
 {
     return QDir(CaptureDir()).entryList({QStringLiteral("job-*.prn")}, QDir::Files, QDir::Name);
+}
+
+// Before each timed job: the earlier captures go, unwritten pages and all, and what the machine
+// still has to write back is written now rather than during the job timed next.
+void Settle()
+{
+    for (const QString& name : Captures())
+        QFile::remove(CaptureDir() + QLatin1Char('/') + name);
+    sync();
 }
 
 // Waits until a capture file not in `before` exists; returns its size, -1 on time-out.
@@ -75,6 +85,7 @@ struct Timing {
 
 Timing RunOurs(JobHarness& harness, const QString& file)
 {
+    Settle();
     const QStringList before = Captures();
     PRINT_JOB_INFO info = MakeJob(file, QStringLiteral("Capture"));
     QElapsedTimer clock;
@@ -89,6 +100,7 @@ Timing RunOurs(JobHarness& harness, const QString& file)
 
 Timing RunLp(const QString& file)
 {
+    Settle();
     const QStringList before = Captures();
     QElapsedTimer clock;
     clock.start();
@@ -130,7 +142,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const qint64 mib = argc > 1 ? QByteArray(argv[1]).toLongLong() : 256;
-    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 3;
+    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
     QTemporaryDir dir;
     const QString small = MakeFile(dir.filePath(QStringLiteral("small.prn")), 16 << 20);
     const QString large = MakeFile(dir.filePath(QStringLiteral("large.prn")), mib << 20);
@@ -140,11 +152,17 @@ int main(int argc, char** argv)
 
     RunOurs(harness, small); // warms up the connection path and the page cache
     const long rssSmall = PeakRssKiB();
-    // Alternating rounds, medians: the spooler and the machine vary from run to run.
+    // Alternating rounds, medians: the spooler and the machine vary from run to run. Who goes
+    // first alternates too, so that neither always runs in the other's wake.
     std::vector<Timing> lps, ourRuns;
     for (int round = 0; round < rounds; ++round) {
-        lps.push_back(RunLp(large));
-        ourRuns.push_back(RunOurs(harness, large));
+        if (round % 2 == 0) {
+            lps.push_back(RunLp(large));
+            ourRuns.push_back(RunOurs(harness, large));
+        } else {
+            ourRuns.push_back(RunOurs(harness, large));
+            lps.push_back(RunLp(large));
+        }
     }
     const long rssLarge = PeakRssKiB();
     const Timing lp = Median(lps);
