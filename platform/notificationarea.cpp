@@ -3,7 +3,9 @@
 #include "platform/x11.h"
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QSocketNotifier>
@@ -13,19 +15,35 @@
 namespace {
 const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
+// A watcher answers in milliseconds; one that does not is hung (its panel is), and the question
+// is asked on the GUI thread, before the window shows.
+constexpr int kAnswerTimeoutMs = 500;
 
-bool StatusNotifierHostPresent()
+// Set when the watcher let the question time out: the GUI thread does not wait for it again until
+// it has answered the same question asked in the background.
+bool g_watcherSilent = false;
+
+// The watcher alone is not a tray: Qt, too, asks for a registered host. One request, which fails
+// when no watcher is there (and does not start one).
+QDBusMessage HostQuestion()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
-    // The watcher alone is not a tray: Qt, too, asks for a registered host. One request, which
-    // fails when no watcher is there (and does not start one).
     QDBusMessage get = QDBusMessage::createMethodCall(kWatcher, kWatcherPath,
                                                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kWatcher << QStringLiteral("IsStatusNotifierHostRegistered");
     get.setAutoStartService(false);
-    const QDBusMessage reply = bus.call(get);
+    return get;
+}
+
+bool StatusNotifierHostPresent()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || g_watcherSilent)
+        return false;
+    const QDBusMessage reply = bus.call(HostQuestion(), QDBus::Block, kAnswerTimeoutMs);
+    if (QDBusError(reply).type() == QDBusError::NoReply) {
+        g_watcherSilent = true;
+        return false;
+    }
     return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
         && reply.arguments().first().value<QDBusVariant>().variant().toBool();
 }
@@ -102,8 +120,25 @@ NotificationAreaWatcher::NotificationAreaWatcher(QObject* parent)
         auto* service = new QDBusServiceWatcher(kWatcher, bus, QDBusServiceWatcher::WatchForRegistration, this);
         connect(service, &QDBusServiceWatcher::serviceRegistered, this, &NotificationAreaWatcher::changed);
         bus.connect(kWatcher, kWatcherPath, kWatcher, QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(HostRegistered()));
+        if (g_watcherSilent)
+            AwaitSilentWatcher();
     }
     WatchX11();
+}
+
+void NotificationAreaWatcher::AwaitSilentWatcher()
+{
+    // Its host may be registered already, and then says nothing more: its answer is the news.
+    auto* pending = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(HostQuestion()), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+        call->deleteLater();
+        if (call->isError() && call->error().type() == QDBusError::NoReply) {
+            AwaitSilentWatcher();
+            return;
+        }
+        g_watcherSilent = false;
+        emit changed();
+    });
 }
 
 NotificationAreaWatcher::~NotificationAreaWatcher() = default;

@@ -6,12 +6,14 @@
 // Whether the desktop has a notification area now: a StatusNotifier host on the session bus, or
 // on X11 an XEmbed tray manager. Asked without Qt's tray code, which decides once per process,
 // at its first question, whether a StatusNotifier host exists, and so would never see one that
-// registers after the program has started.
+// registers after the program has started. A StatusNotifier watcher that does not answer within
+// half a second counts as none, until it answers (NotificationAreaWatcher says when).
 bool NotificationAreaPresent();
 
 // Says when a notification area may have come: a StatusNotifier watcher or host registering on
-// the session bus, or an XEmbed tray manager announcing itself on the X server. A program that
-// waits for a tray sleeps until one of them speaks, instead of asking again and again.
+// the session bus, a watcher that had fallen silent answering at last, or an XEmbed tray manager
+// announcing itself on the X server. A program that waits for a tray sleeps until one of them
+// speaks, instead of asking again and again.
 class NotificationAreaWatcher : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +27,7 @@ private slots:
     void HostRegistered();
 
 private:
+    void AwaitSilentWatcher();
     void WatchX11();
     void ReadX11Events();
 

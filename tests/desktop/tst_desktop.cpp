@@ -13,13 +13,14 @@
 
 #include <QDBusConnection>
 #include <QDir>
-#include <algorithm>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
 
 namespace {
 const QString kOptions = QStringLiteral("Options");
@@ -280,6 +281,39 @@ private slots:
             startWatcher({});
         }
         QTRY_VERIFY_WITH_TIMEOUT((said += watcher.readAllStandardOutput()).contains("item "), 10000);
+        StartWindowManager();
+    }
+
+    // A StatusNotifier watcher whose panel has hung holds up neither the window nor, once it
+    // answers again, the icon. (Before, the start waited for the watcher's answer, up to the
+    // bus's 25 s.)
+    void hungWatcherHoldsUpNoStart()
+    {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "run-desktop gives the test a session bus");
+        StopWindowManager();
+        QProcess watcher;
+        watcher.start(QStringLiteral(SNI_WATCHER), {QStringLiteral("--stall"), QStringLiteral("8000")});
+        QVERIFY(watcher.waitForStarted());
+        QByteArray said;
+        QTRY_VERIFY((said += watcher.readAllStandardOutput()).contains("ready"));
+        const auto guard = qScopeGuard([&watcher] {
+            watcher.kill();
+            watcher.waitForFinished();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(VEXTRANE_GUI), {});
+        QVERIFY(program.waitForStarted());
+        const auto programGuard = qScopeGuard([&program] {
+            program.terminate();
+            program.waitForFinished(10000);
+        });
+        const QStringList search = {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Vextrane$")};
+        QTRY_VERIFY_WITH_TIMEOUT(!Run(QStringLiteral("xdotool"), search).isEmpty(), 20000);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("the window came after %1 ms").arg(clock.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT((said += watcher.readAllStandardOutput()).contains("item "), 20000);
         StartWindowManager();
     }
 

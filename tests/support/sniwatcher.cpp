@@ -2,14 +2,18 @@
 // session bus, for the desktop tests: it takes every item that registers, and says so on
 // standard output as "item SERVICE". With --host-later it starts without a host, as a watcher
 // whose panel is still starting, says "asked" whenever a client asks whether a host is there, and
-// registers its host when standard input says "host".   sni-watcher [--host-later]
+// registers its host when standard input says "host". With --stall MS it hangs for MS
+// milliseconds at the first question, as a watcher whose panel has hung, and then answers.
+//   sni-watcher [--host-later] [--stall MS]
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QFile>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QThread>
 #include <cstdio>
+#include <utility>
 
 class Watcher : public QObject {
     Q_OBJECT
@@ -18,14 +22,16 @@ class Watcher : public QObject {
     Q_PROPERTY(int ProtocolVersion READ ProtocolVersion)
     Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ RegisteredStatusNotifierItems)
 public:
-    explicit Watcher(bool host)
+    Watcher(bool host, int stallMs)
         : m_host(host)
+        , m_stallMs(stallMs)
     {
     }
-    bool IsStatusNotifierHostRegistered() const
+    bool IsStatusNotifierHostRegistered()
     {
         std::puts("asked");
         std::fflush(stdout);
+        QThread::msleep(std::exchange(m_stallMs, 0));
         return m_host;
     }
     void RegisterHost()
@@ -52,13 +58,16 @@ signals:
 
 private:
     bool m_host;
+    int m_stallMs;
     QStringList m_items;
 };
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    Watcher watcher(!app.arguments().contains(QStringLiteral("--host-later")));
+    const QStringList args = app.arguments();
+    const qsizetype stall = args.indexOf(QStringLiteral("--stall"));
+    Watcher watcher(!args.contains(QStringLiteral("--host-later")), stall > 0 && stall + 1 < args.size() ? args[stall + 1].toInt() : 0);
     QFile input;
     input.open(stdin, QIODevice::ReadOnly);
     QSocketNotifier said(0, QSocketNotifier::Read);
