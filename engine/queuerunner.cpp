@@ -6,6 +6,7 @@
 #include "frame/settingsstore.h"
 #include "platform/eventloop.h"
 #include "platform/filename.h"
+#include "platform/spooler.h"
 #include "res/stringtable.h"
 
 #include <sys/stat.h>
@@ -16,6 +17,12 @@ CQueueRunner::CQueueRunner(QueueModel* queue, QueueRunnerHost* host, QObject* pa
     , m_host(host)
 {
     g_bPrinting = 0;
+    m_hungRequestCheck.setInterval(1000);
+    connect(&m_hungRequestCheck, &QTimer::timeout, this, [] {
+        // A server that answers does so in milliseconds; one that has not for seconds has hung.
+        if (g_bPrinting)
+            DefaultSpooler().InterruptWaits(std::chrono::seconds(3));
+    });
 }
 
 CQueueRunner::~CQueueRunner() = default;
@@ -49,6 +56,13 @@ void CQueueRunner::OnStop()
 {
     if (g_hStopEvent)
         g_hStopEvent->Set();
+    EndHungRequests();
+}
+
+void CQueueRunner::EndHungRequests()
+{
+    if (g_bPrinting && !m_hungRequestCheck.isActive())
+        m_hungRequestCheck.start();
 }
 
 void CQueueRunner::OnPause()
@@ -141,6 +155,7 @@ void CQueueRunner::OnJobNotify(int code, int64_t lParam)
     }
     case JOB_FINISHED: {
         g_bPrinting = 0;
+        m_hungRequestCheck.stop();
         m_host->SetInformationText(QString());
         m_host->SetCompletionText(CompletionText(0));
         m_host->SetProgressPos(0);
@@ -174,6 +189,7 @@ void CQueueRunner::StopForExit()
     m_bExiting = true;
     if (g_bPrinting && g_hStopEvent)
         g_hStopEvent->Set();
+    EndHungRequests();
     // The worker's last notifications need this thread's event loop.
     ProcessEventsUntil([] { return !g_bPrinting && LiveWorkerCount() == 0; });
 }

@@ -5,6 +5,7 @@
 #include "engine/queuemodel.h"
 
 #include <QStringList>
+#include <QTimer>
 #include <cstdint>
 #include <optional>
 
@@ -70,7 +71,11 @@ private:
 
     QueueModel* m_queue;
     QueueRunnerHost* m_host;
+    // Set going by Stop and exit: a stopped job whose server has hung is cut loose from it.
+    void EndHungRequests();
+
     JobNotifyChannel m_channel{this};
+    QTimer m_hungRequestCheck;
     bool m_bHold = false;
     bool m_bPauseAfterJob = false;
     bool m_bScheduled = false;

@@ -24,6 +24,7 @@
     X(httpClose)                   \
     X(httpConnect2)                \
     X(httpError)                   \
+    X(httpGetFd)                   \
     X(httpSetTimeout)              \
     X(ippErrorString)              \
     X(ippPort)

@@ -3,9 +3,11 @@
 #include "platform/cupslibrary.h"
 #include "platform/lasterror.h"
 
+#include <atomic>
 #include <cerrno>
 #include <mutex>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <utility>
 
@@ -19,6 +21,7 @@ public:
     uint64_t bytesWritten = 0;
     // Small writes are gathered: CUPS sends each write as its own chunk on the wire.
     QByteArray pending;
+    std::atomic<bool> interrupted = false;
 };
 
 // Every CUPS call but the first connection's comes after it, once the library is loaded.
@@ -122,15 +125,6 @@ http_t* Connect(int timeoutMs)
     return http;
 }
 
-void CancelJob(const QByteArray& name, int jobId, int timeoutMs)
-{
-    // The old connection is in the middle of a request; cancel over a fresh one.
-    if (http_t* http = Connect(timeoutMs)) {
-        Api().cupsCancelJob2(http, name.constData(), jobId, 0);
-        Api().httpClose(http);
-    }
-}
-
 }
 
 void SetCupsPasswordPrompt(PasswordPrompt prompt)
@@ -144,6 +138,86 @@ CupsSpooler::CupsSpooler(int timeoutMs)
 {
 }
 
+// Marks a request of a job's connection as waiting on the server for as long as it lives.
+class CupsSpooler::ServerWait {
+public:
+    ServerWait(CupsSpooler& spooler, http_t* http)
+        : m_spooler(spooler)
+        , m_http(http)
+    {
+        const std::lock_guard lock(m_spooler.m_jobsMutex);
+        if (const auto it = m_spooler.m_jobConnections.find(m_http); it != m_spooler.m_jobConnections.end())
+            it->second.waitingSince = std::chrono::steady_clock::now();
+    }
+    ~ServerWait()
+    {
+        const std::lock_guard lock(m_spooler.m_jobsMutex);
+        if (const auto it = m_spooler.m_jobConnections.find(m_http); it != m_spooler.m_jobConnections.end())
+            it->second.waitingSince.reset();
+    }
+    ServerWait(const ServerWait&) = delete;
+    ServerWait& operator=(const ServerWait&) = delete;
+
+private:
+    CupsSpooler& m_spooler;
+    http_t* m_http;
+};
+
+http_t* CupsSpooler::ConnectForJob(Printer* printer)
+{
+    http_t* http = Connect(m_timeoutMs);
+    if (http) {
+        const std::lock_guard lock(m_jobsMutex);
+        m_jobConnections[http] = JobConnection{printer, std::nullopt};
+    }
+    return http;
+}
+
+void CupsSpooler::Disconnect(http_t* http)
+{
+    if (!http)
+        return;
+    {
+        const std::lock_guard lock(m_jobsMutex);
+        m_jobConnections.erase(http);
+    }
+    // Closed outside the lock: closing may talk to the server, and InterruptWaits must not wait.
+    Api().httpClose(http);
+}
+
+void CupsSpooler::CancelJob(const QByteArray& name, int jobId)
+{
+    if (http_t* http = ConnectForJob(nullptr)) {
+        {
+            const ServerWait wait(*this, http);
+            Api().cupsCancelJob2(http, name.constData(), jobId, 0);
+        }
+        Disconnect(http);
+    }
+}
+
+bool CupsSpooler::Interrupted(const Printer* printer) const
+{
+    if (!static_cast<const CupsPrinter*>(printer)->interrupted)
+        return false;
+    SetLastErrorFromErrno(ECANCELED);
+    return true;
+}
+
+void CupsSpooler::InterruptWaits(std::chrono::milliseconds waited)
+{
+    const auto now = std::chrono::steady_clock::now();
+    const std::lock_guard lock(m_jobsMutex);
+    for (const auto& [http, connection] : m_jobConnections) {
+        if (!connection.waitingSince || now - *connection.waitingSince < waited)
+            continue;
+        if (connection.printer)
+            Cast(connection.printer)->interrupted = true;
+        // The request fails at once; the descriptor stays open until its owner closes it.
+        shutdown(Api().httpGetFd(http), SHUT_RDWR);
+    }
+}
+
 Spooler::Printer* CupsSpooler::OpenPrinter(const QString& name)
 {
     if (name.isEmpty()) {
@@ -151,22 +225,35 @@ Spooler::Printer* CupsSpooler::OpenPrinter(const QString& name)
                              QStringLiteral("The printer or class does not exist."));
         return nullptr;
     }
-    http_t* http = Connect(m_timeoutMs);
-    if (!http)
+    auto* printer = new CupsPrinter;
+    http_t* http = ConnectForJob(printer);
+    if (!http) {
+        delete printer;
         return nullptr;
+    }
+    printer->http = http;
     const QByteArray utf8 = name.toUtf8();
     const int slash = utf8.indexOf('/');
     const QByteArray queue = slash < 0 ? utf8 : utf8.left(slash);
     const QByteArray instance = slash < 0 ? QByteArray() : utf8.mid(slash + 1);
-    cups_dest_t* dest = Api().cupsGetNamedDest(http, queue.constData(),
-                                               instance.isEmpty() ? nullptr : instance.constData());
+    cups_dest_t* dest = nullptr;
+    {
+        const ServerWait wait(*this, http);
+        dest = Api().cupsGetNamedDest(http, queue.constData(), instance.isEmpty() ? nullptr : instance.constData());
+    }
+    if (dest && printer->interrupted) {
+        Api().cupsFreeDests(1, dest);
+        dest = nullptr;
+    }
     if (!dest) {
-        SetLastCupsError(IPP_STATUS_ERROR_NOT_FOUND);
-        Api().httpClose(http);
+        if (!Interrupted(printer))
+            SetLastCupsError(IPP_STATUS_ERROR_NOT_FOUND);
+        const uint32_t code = GetLastPlatformError();
+        const QString text = PlatformErrorText(code);
+        ClosePrinter(printer);
+        SetLastPlatformError(code, text);
         return nullptr;
     }
-    auto* printer = new CupsPrinter;
-    printer->http = http;
     printer->name = dest->name;
     Api().cupsFreeDests(1, dest);
     return printer;
@@ -183,16 +270,33 @@ bool CupsSpooler::StartDocPrinter(Printer* handle, const QString& docName, const
         SetLastErrorFromErrno(EINVAL);
         return false;
     }
+    if (Interrupted(printer))
+        return false;
     const QByteArray title = docName.toUtf8();
-    printer->jobId = Api().cupsCreateJob(printer->http, printer->name.constData(), title.constData(), 0, nullptr);
-    if (!printer->jobId) {
-        SetLastCupsError();
+    {
+        const ServerWait wait(*this, printer->http);
+        printer->jobId = Api().cupsCreateJob(printer->http, printer->name.constData(), title.constData(), 0, nullptr);
+    }
+    if (!printer->jobId || printer->interrupted) {
+        if (!Interrupted(printer))
+            SetLastCupsError();
+        printer->jobId = 0;
         return false;
     }
-    if (Api().cupsStartDocument(printer->http, printer->name.constData(), printer->jobId, title.constData(),
-                                CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
-        SetLastCupsError();
-        CancelJob(printer->name, printer->jobId, m_timeoutMs);
+    http_status_t started = HTTP_STATUS_ERROR;
+    {
+        const ServerWait wait(*this, printer->http);
+        started = Api().cupsStartDocument(printer->http, printer->name.constData(), printer->jobId, title.constData(),
+                                          CUPS_FORMAT_RAW, 1);
+    }
+    if (started != HTTP_STATUS_CONTINUE || printer->interrupted) {
+        if (!Interrupted(printer)) {
+            SetLastCupsError();
+            const uint32_t code = GetLastPlatformError();
+            const QString text = PlatformErrorText(code);
+            CancelJob(printer->name, printer->jobId);
+            SetLastPlatformError(code, text);
+        }
         printer->jobId = 0;
         return false;
     }
@@ -219,13 +323,20 @@ bool CupsSpooler::WritePrinter(Printer* handle, const void* data, uint32_t count
         SetLastErrorFromErrno(EINVAL);
         return false;
     }
+    if (Interrupted(printer))
+        return false;
     if (count == 0)
         return true;
     if (printer->pending.capacity() < kSendSize)
         printer->pending.reserve(kSendSize);
     printer->pending.append(static_cast<const char*>(data), count);
-    if (printer->pending.size() >= kSendSize && !Flush(printer))
-        return false;
+    if (printer->pending.size() >= kSendSize) {
+        const ServerWait wait(*this, printer->http);
+        if (!Flush(printer)) {
+            Interrupted(printer);
+            return false;
+        }
+    }
     printer->bytesWritten += count;
     *written = count;
     return true;
@@ -240,29 +351,57 @@ bool CupsSpooler::EndDocPrinter(Printer* handle)
     }
     printer->documentOpen = false;
     const int jobId = std::exchange(printer->jobId, 0);
+    if (Interrupted(printer))
+        return false;
     if (printer->bytesWritten == 0) {
         // CUPS refuses an empty document; zero bytes printed is exactly what was asked for.
-        Api().httpClose(printer->http);
-        printer->http = nullptr;
-        CancelJob(printer->name, jobId, m_timeoutMs);
+        Disconnect(std::exchange(printer->http, nullptr));
+        CancelJob(printer->name, jobId);
         return true;
     }
-    if (!Flush(printer)) {
+    bool flushed = false;
+    {
+        const ServerWait wait(*this, printer->http);
+        flushed = Flush(printer);
+    }
+    if (!flushed) {
+        if (Interrupted(printer))
+            return false;
         const uint32_t code = GetLastPlatformError();
         const QString text = PlatformErrorText(code);
-        Api().httpClose(printer->http);
-        printer->http = nullptr;
-        CancelJob(printer->name, jobId, m_timeoutMs);
+        Disconnect(std::exchange(printer->http, nullptr));
+        CancelJob(printer->name, jobId);
         SetLastPlatformError(code, text);
         return false;
     }
-    const ipp_status_t status = Api().cupsFinishDocument(printer->http, printer->name.constData());
+    ipp_status_t status = IPP_STATUS_ERROR_INTERNAL;
+    {
+        const ServerWait wait(*this, printer->http);
+        status = Api().cupsFinishDocument(printer->http, printer->name.constData());
+    }
+    // Cut off, the library may still say the last status it had, a success: the server never
+    // said the document was whole.
+    if (Interrupted(printer))
+        return false;
+    // So too after the connection's time-out: the socket's error says the answer never came.
+    if (status < IPP_STATUS_REDIRECTION_OTHER_SITE && Api().httpError(printer->http) != 0) {
+        SetLastTransferError(printer->http);
+        const uint32_t code = GetLastPlatformError();
+        const QString text = PlatformErrorText(code);
+        Disconnect(std::exchange(printer->http, nullptr));
+        CancelJob(printer->name, jobId);
+        SetLastPlatformError(code, text);
+        return false;
+    }
     if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
         SetLastCupsError();
         const uint32_t code = GetLastPlatformError();
         const QString text = PlatformErrorText(code);
         // Leave no half-accepted job behind.
-        Api().cupsCancelJob2(printer->http, printer->name.constData(), jobId, 0);
+        {
+            const ServerWait wait(*this, printer->http);
+            Api().cupsCancelJob2(printer->http, printer->name.constData(), jobId, 0);
+        }
         SetLastPlatformError(code, text);
         return false;
     }
@@ -276,9 +415,10 @@ bool CupsSpooler::ClosePrinter(Printer* handle)
         SetLastErrorFromErrno(EINVAL);
         return false;
     }
-    Api().httpClose(printer->http);
-    if (printer->documentOpen)
-        CancelJob(printer->name, printer->jobId, m_timeoutMs);
+    Disconnect(printer->http);
+    // A server that hangs would hold the cancellation up as long.
+    if (printer->documentOpen && !printer->interrupted)
+        CancelJob(printer->name, printer->jobId);
     delete printer;
     return true;
 }

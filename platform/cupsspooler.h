@@ -2,8 +2,13 @@
 
 #include "platform/spooler.h"
 
+#include <cups/http.h>
+
 #include <QString>
+#include <chrono>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 
 // The spooler on CUPS. Each opened printer has its own connection to the server, so one job's
@@ -21,9 +26,25 @@ public:
     bool EndDocPrinter(Printer* printer) override;
     bool ClosePrinter(Printer* printer) override;
     bool EnumPrinters(QStringList* names) override;
+    void InterruptWaits(std::chrono::milliseconds waited) override;
 
 private:
+    class ServerWait;
+    struct JobConnection {
+        Printer* printer = nullptr; // none for a cancellation's own connection
+        std::optional<std::chrono::steady_clock::time_point> waitingSince;
+    };
+
+    // A job's connections, which InterruptWaits may shut down until they are closed here.
+    http_t* ConnectForJob(Printer* printer);
+    void Disconnect(http_t* http);
+    // Over a fresh connection: the printer's own is in the middle of a request.
+    void CancelJob(const QByteArray& name, int jobId);
+    bool Interrupted(const Printer* printer) const;
+
     int m_timeoutMs;
+    std::mutex m_jobsMutex;
+    std::map<http_t*, JobConnection> m_jobConnections;
 };
 
 // Asks the user for the password a print server wants, given the server's prompt; none when the

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -31,6 +32,11 @@ public:
     virtual bool ClosePrinter(Printer* printer) = 0;
     // The printers the spooler offers, in its own order.
     virtual bool EnumPrinters(QStringList* names) = 0;
+    // From any thread: ends at once every request of a job that has waited on the server for at
+    // least `waited`; its printer's later calls then fail with ECANCELED without asking the server
+    // again. For a stopped job that does not end, its server having hung. A spooler that never
+    // waits has nothing to end.
+    virtual void InterruptWaits(std::chrono::milliseconds waited) { (void)waited; }
 };
 
 // The spooler the program prints through; tests may install another.

@@ -3,9 +3,9 @@
 #include "engine/esctokens.h"
 #include "engine/joblog.h"
 #include "engine/printworker.h"
+#include "platform/eventloop.h"
 
 #include <QEventLoop>
-#include <QThread>
 #include <QTimer>
 
 JobHarness::JobHarness(QObject* parent)
@@ -17,9 +17,9 @@ JobHarness::JobHarness(QObject* parent)
 
 JobHarness::~JobHarness()
 {
-    // A worker may still be on its way out after its last notification.
-    while (LiveWorkerCount() > 0)
-        QThread::msleep(1);
+    // A worker may still be on its way out after its last notification, or, after a time-out,
+    // wait for this thread to take a report or a notification.
+    ProcessEventsUntil([] { return LiveWorkerCount() == 0; });
 }
 
 bool JobHarness::Run(PRINT_JOB_INFO& info, int timeoutMs)

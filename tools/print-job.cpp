@@ -1,6 +1,8 @@
 // Prints one job given as the program's own command line (/f FILE [/pr PRINTER] [/esc TOKENS])
-// through the print worker, without a window. Exit status 0 when the job went through.
+// through the print worker, without a window. Exit status 0 when the job went through with no
+// error reported: a job that failed half-way still finishes, and says so only in its reports.
 #include "app/commandline.h"
+#include "app/reporterror.h"
 #include "engine/queuemodel.h"
 #include "platform/spooler.h"
 #include "tools/jobharness.h"
@@ -30,6 +32,11 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    int reported = 0;
+    SetErrorPresenter([&reported](const ErrorReport& report) {
+        ++reported;
+        PrintReport(report);
+    });
     JobHarness harness;
     const QueueRow& row = queue.Row(0);
     PRINT_JOB_INFO info = MakeJob(row.file, row.printer, row.escCommands);
@@ -43,5 +50,5 @@ int main(int argc, char** argv)
     }
     std::printf("%s -> %s: %llu bytes of the file sent\n", qPrintable(row.file), qPrintable(row.printer),
                 static_cast<unsigned long long>(total));
-    return harness.FinishedResult() == 0 ? 0 : 1;
+    return harness.FinishedResult() == 0 && reported == 0 ? 0 : 1;
 }

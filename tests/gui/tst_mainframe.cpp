@@ -11,6 +11,7 @@
 #include "platform/filename.h"
 #include "platform/recordingspooler.h"
 #include "res/commands.h"
+#include "freezingproxy.h"
 #include "testsupport.h"
 #include "views/fileview.h"
 #include "views/listctrlview.h"
@@ -351,6 +352,36 @@ private slots:
         }
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(reports.Reports().isEmpty());
+    }
+
+    // Exit while a job waits for a server that has hung with the document half sent: the job is
+    // cut loose once it has waited three seconds, with its report, and the program ends. Before,
+    // exit waited for the library's time-out.
+    void hungServerMidJobDoesNotHoldUpExit()
+    {
+        ReportRecorder reports;
+        // Sent whole into the sockets' buffers: the job then waits for the server's answer.
+        const QString file = WriteFile(m_dir.filePath("hung.prn"), PatternBytes(2 << 20));
+        FreezingProxy proxy(1 << 20);
+        QVERIFY(!proxy.server().isEmpty());
+        const QByteArray server = qgetenv("CUPS_SERVER");
+        qputenv("CUPS_SERVER", proxy.server());
+        const auto guard = qScopeGuard([&] { qputenv("CUPS_SERVER", server); });
+        QElapsedTimer clock;
+        {
+            CMainFrame frame;
+            frame.View()->QueueCommandLine(ParseCommandLineArgs({"vextrane", "/f", file, "/pr", "Capture"}));
+            frame.show();
+            QTRY_VERIFY_WITH_TIMEOUT(proxy.Frozen(), 20000);
+            QVERIFY(g_bPrinting);
+            clock.start();
+            frame.ExitApplication();
+            QVERIFY(!g_bPrinting);
+        }
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(reports.Reports().size(), 1);
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("::EndDocPrinter"));
+        QCOMPARE(reports.Reports()[0].code, uint(ECANCELED));
     }
 
     // A server that wants a password asks the user over the window; a wrong one is asked again,

@@ -1,16 +1,19 @@
 #include "engine/printworker.h"
 #include "platform/cupslibrary.h"
 #include "platform/cupsspooler.h"
+#include "freezingproxy.h"
 #include "testsupport.h"
 #include "tools/jobharness.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cups/cups.h>
 
 namespace {
@@ -187,6 +190,83 @@ private slots:
         QTRY_VERIFY(ActiveJobs(QStringLiteral("Refuse")) >= 1);
         cupsCancelJob2(CUPS_HTTP_DEFAULT, "Refuse", -1, 1);
         QTRY_COMPARE(ActiveJobs(QStringLiteral("Refuse")), 0);
+    }
+
+    // A server that hangs with the job half sent. Asked while the write has waited a second, the
+    // spooler leaves it alone; asked once it has waited more than three, it cuts the job loose at
+    // once, not at the library's time-out (30 s a request). The job ends with reports and later
+    // jobs print as before.
+    void hungServerIsCutLoose()
+    {
+        const QString file = WriteFile(m_dir.filePath(QStringLiteral("hung.prn")), PatternBytes(16 << 20));
+        ReportRecorder reports;
+        {
+            // The proxy goes first, and with it a job that is still waiting.
+            JobHarness harness;
+            harness.recordProgress = false;
+            FreezingProxy proxy(1 << 20);
+            QVERIFY(!proxy.server().isEmpty());
+            const QByteArray server = qgetenv("CUPS_SERVER");
+            qputenv("CUPS_SERVER", proxy.server());
+            const auto guard = qScopeGuard([&] { qputenv("CUPS_SERVER", server); });
+            QElapsedTimer frozen;
+            bool finishedBeforeCut = false;
+            QTimer watch;
+            watch.callOnTimeout([&] {
+                if (!frozen.isValid() && proxy.Frozen())
+                    frozen.start();
+                if (!frozen.isValid())
+                    return;
+                if (frozen.elapsed() >= 1000 && frozen.elapsed() < 1100)
+                    DefaultSpooler().InterruptWaits(std::chrono::seconds(3));
+                if (frozen.elapsed() >= 4500) {
+                    finishedBeforeCut = harness.FinishedResult() != 1;
+                    DefaultSpooler().InterruptWaits(std::chrono::seconds(3));
+                    watch.stop();
+                }
+            });
+            watch.start(20);
+            PRINT_JOB_INFO info = MakeJob(file, kCapture);
+            QVERIFY2(harness.Run(info, 15000), "the job waited for the hung server");
+            QVERIFY(frozen.isValid() && !finishedBeforeCut);
+        }
+        QCOMPARE(reports.Reports().size(), 2);
+        for (const ErrorReport& report : reports.Reports())
+            QCOMPARE(report.code, uint(ECANCELED));
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("::WritePrinter"));
+        QCOMPARE(reports.Reports()[1].operation, QStringLiteral("::EndDocPrinter"));
+
+        const QStringList before = CaptureFiles();
+        const QByteArray bytes = PatternBytes(100000, 7);
+        JobHarness harness;
+        PRINT_JOB_INFO info = MakeJob(WriteFile(m_dir.filePath(QStringLiteral("after.prn")), bytes), kCapture);
+        QVERIFY(harness.Run(info));
+        QCOMPARE(WaitForNewCapture(before), std::optional<QByteArray>(bytes));
+    }
+
+    // A server that hangs before it has the whole document: at the connection's time-out the
+    // job fails with a report. (The library then still said the last status it had, a success,
+    // and the job counted as printed.)
+    void serverThatNeverConfirmsFailsTheJob()
+    {
+        const QString file = WriteFile(m_dir.filePath(QStringLiteral("unconfirmed.prn")), PatternBytes(2 << 20));
+        ReportRecorder reports;
+        const std::shared_ptr<Spooler> spooler = DefaultSpoolerPtr();
+        SetDefaultSpooler(std::make_shared<CupsSpooler>(2000));
+        JobHarness harness;
+        FreezingProxy proxy(1 << 20);
+        QVERIFY(!proxy.server().isEmpty());
+        const QByteArray server = qgetenv("CUPS_SERVER");
+        qputenv("CUPS_SERVER", proxy.server());
+        const auto guard = qScopeGuard([&] {
+            qputenv("CUPS_SERVER", server);
+            SetDefaultSpooler(spooler);
+        });
+        PRINT_JOB_INFO info = MakeJob(file, kCapture);
+        QVERIFY(harness.Run(info, 15000));
+        QCOMPARE(reports.Reports().size(), 1);
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("::EndDocPrinter"));
+        QCOMPARE(reports.Reports()[0].code, uint(ETIMEDOUT));
     }
 
     // A server that wants a password from this client (the sandbox's "Locked", reached on its
