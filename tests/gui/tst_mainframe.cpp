@@ -354,11 +354,18 @@ private slots:
         QVERIFY(reports.Reports().isEmpty());
     }
 
-    // Exit while a job waits for a server that has hung with the document half sent: the job is
-    // cut loose once it has waited three seconds, with its report, and the program ends. Before,
-    // exit waited for the library's time-out.
-    void hungServerMidJobDoesNotHoldUpExit()
+    // Stop or exit while a job waits for a server that has hung with the document half sent: the
+    // job is cut loose once it has waited three seconds, with its report. Before, both waited for
+    // the library's time-out.
+    void hungServerMidJobIsCutLoose_data()
     {
+        QTest::addColumn<unsigned>("command");
+        QTest::newRow("Stop") << unsigned(ID_BUTTON_STOP);
+        QTest::newRow("Exit") << unsigned(ID_APP_EXIT);
+    }
+    void hungServerMidJobIsCutLoose()
+    {
+        QFETCH(unsigned, command);
         ReportRecorder reports;
         // Sent whole into the sockets' buffers: the job then waits for the server's answer.
         const QString file = WriteFile(m_dir.filePath("hung.prn"), PatternBytes(2 << 20));
@@ -375,10 +382,12 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(proxy.Frozen(), 20000);
             QVERIFY(g_bPrinting);
             clock.start();
-            frame.ExitApplication();
-            QVERIFY(!g_bPrinting);
+            frame.Router()->Execute(command);
+            QTRY_VERIFY_WITH_TIMEOUT(!g_bPrinting, 10000);
+            QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+            if (command == ID_BUTTON_STOP)
+                frame.ExitApplication();
         }
-        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(reports.Reports().size(), 1);
         QCOMPARE(reports.Reports()[0].operation, QStringLiteral("::EndDocPrinter"));
         QCOMPARE(reports.Reports()[0].code, uint(ECANCELED));
