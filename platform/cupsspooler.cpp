@@ -55,6 +55,23 @@ void SetLastTransferError(http_t* http)
         SetLastCupsError(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
 }
 
+// Keeps the thread's last error across clean-up calls that set their own.
+class KeepLastError {
+public:
+    KeepLastError()
+        : m_code(GetLastPlatformError())
+        , m_text(PlatformErrorText(m_code))
+    {
+    }
+    ~KeepLastError() { SetLastPlatformError(m_code, m_text); }
+    KeepLastError(const KeepLastError&) = delete;
+    KeepLastError& operator=(const KeepLastError&) = delete;
+
+private:
+    uint32_t m_code;
+    QString m_text;
+};
+
 constexpr qsizetype kSendSize = 256 * 1024;
 
 // Hands the gathered bytes to CUPS; false with the last error set when the server refuses them.
@@ -196,6 +213,15 @@ void CupsSpooler::CancelJob(const QByteArray& name, int jobId)
     }
 }
 
+bool CupsSpooler::AbandonDocument(Printer* handle, int jobId)
+{
+    CupsPrinter* printer = Cast(handle);
+    const KeepLastError keep;
+    Disconnect(std::exchange(printer->http, nullptr));
+    CancelJob(printer->name, jobId);
+    return false;
+}
+
 bool CupsSpooler::Interrupted(const Printer* printer) const
 {
     if (!static_cast<const CupsPrinter*>(printer)->interrupted)
@@ -248,10 +274,8 @@ Spooler::Printer* CupsSpooler::OpenPrinter(const QString& name)
     if (!dest) {
         if (!Interrupted(printer))
             SetLastCupsError(IPP_STATUS_ERROR_NOT_FOUND);
-        const uint32_t code = GetLastPlatformError();
-        const QString text = PlatformErrorText(code);
+        const KeepLastError keep;
         ClosePrinter(printer);
-        SetLastPlatformError(code, text);
         return nullptr;
     }
     printer->name = dest->name;
@@ -292,10 +316,8 @@ bool CupsSpooler::StartDocPrinter(Printer* handle, const QString& docName, const
     if (started != HTTP_STATUS_CONTINUE || printer->interrupted) {
         if (!Interrupted(printer)) {
             SetLastCupsError();
-            const uint32_t code = GetLastPlatformError();
-            const QString text = PlatformErrorText(code);
+            const KeepLastError keep;
             CancelJob(printer->name, printer->jobId);
-            SetLastPlatformError(code, text);
         }
         printer->jobId = 0;
         return false;
@@ -365,13 +387,9 @@ bool CupsSpooler::EndDocPrinter(Printer* handle)
         flushed = Flush(printer);
     }
     if (!flushed) {
-        if (Interrupted(printer))
-            return false;
-        const uint32_t code = GetLastPlatformError();
-        const QString text = PlatformErrorText(code);
-        Disconnect(std::exchange(printer->http, nullptr));
-        CancelJob(printer->name, jobId);
-        SetLastPlatformError(code, text);
+        // Cut off, there is nobody to tell.
+        if (!Interrupted(printer))
+            AbandonDocument(printer, jobId);
         return false;
     }
     ipp_status_t status = IPP_STATUS_ERROR_INTERNAL;
@@ -386,23 +404,14 @@ bool CupsSpooler::EndDocPrinter(Printer* handle)
     // So too after the connection's time-out: the socket's error says the answer never came.
     if (status < IPP_STATUS_REDIRECTION_OTHER_SITE && Api().httpError(printer->http) != 0) {
         SetLastTransferError(printer->http);
-        const uint32_t code = GetLastPlatformError();
-        const QString text = PlatformErrorText(code);
-        Disconnect(std::exchange(printer->http, nullptr));
-        CancelJob(printer->name, jobId);
-        SetLastPlatformError(code, text);
-        return false;
+        return AbandonDocument(printer, jobId);
     }
     if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
         SetLastCupsError();
-        const uint32_t code = GetLastPlatformError();
-        const QString text = PlatformErrorText(code);
+        const KeepLastError keep;
         // Leave no half-accepted job behind.
-        {
-            const ServerWait wait(*this, printer->http);
-            Api().cupsCancelJob2(printer->http, printer->name.constData(), jobId, 0);
-        }
-        SetLastPlatformError(code, text);
+        const ServerWait wait(*this, printer->http);
+        Api().cupsCancelJob2(printer->http, printer->name.constData(), jobId, 0);
         return false;
     }
     return true;

@@ -40,6 +40,9 @@ private:
     void Disconnect(http_t* http);
     // Over a fresh connection: the printer's own is in the middle of a request.
     void CancelJob(const QByteArray& name, int jobId);
+    // Fails a document with the thread's last error: its connection goes, and the job the server
+    // holds is cancelled over a fresh one. Always false.
+    bool AbandonDocument(Printer* printer, int jobId);
     bool Interrupted(const Printer* printer) const;
 
     int m_timeoutMs;

@@ -33,6 +33,18 @@ QString Run(const QString& program, const QStringList& args)
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
+// The program proper in a process of its own (Qt decides once per process whether a
+// StatusNotifier tray exists); it is ended when the returned guard goes.
+auto StartProgram(QProcess& program)
+{
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(VEXTRANE_GUI), {});
+    return qScopeGuard([&program] {
+        program.terminate();
+        program.waitForFinished(10000);
+    });
+}
+
 QString WindowId(QWidget* window)
 {
     return QStringLiteral("0x%1").arg(window->winId(), 0, 16);
@@ -256,13 +268,8 @@ private slots:
         if (watcherFirst)
             startWatcher({QStringLiteral("--host-later")});
         QProcess program;
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(VEXTRANE_GUI), {});
+        const auto programGuard = StartProgram(program);
         QVERIFY(program.waitForStarted());
-        const auto programGuard = qScopeGuard([&program] {
-            program.terminate();
-            program.waitForFinished(10000);
-        });
         // Its window is up, and its first look for a notification area found none. (Once seen,
         // seen: a search that meets a window as it goes may come back empty.)
         bool shown = false;
@@ -303,13 +310,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QProcess program;
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(QStringLiteral(VEXTRANE_GUI), {});
+        const auto programGuard = StartProgram(program);
         QVERIFY(program.waitForStarted());
-        const auto programGuard = qScopeGuard([&program] {
-            program.terminate();
-            program.waitForFinished(10000);
-        });
         const QStringList search = {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Vextrane$")};
         QTRY_VERIFY_WITH_TIMEOUT(!Run(QStringLiteral("xdotool"), search).isEmpty(), 20000);
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("the window came after %1 ms").arg(clock.elapsed())));

@@ -330,12 +330,8 @@ private slots:
         std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
         QVERIFY(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
         QVERIFY(listen(listener, 8) == 0);
-        const QByteArray server = qgetenv("CUPS_SERVER");
-        qputenv("CUPS_SERVER", path);
-        const auto guard = qScopeGuard([&] {
-            qputenv("CUPS_SERVER", server);
-            close(listener);
-        });
+        const CupsServerOverride toSilentServer(path);
+        const auto guard = qScopeGuard([&] { close(listener); });
         ReportRecorder reports;
         const QString file = WriteFile(m_dir.filePath("held.prn"), "held");
         QElapsedTimer clock;
@@ -371,9 +367,7 @@ private slots:
         const QString file = WriteFile(m_dir.filePath("hung.prn"), PatternBytes(2 << 20));
         FreezingProxy proxy(1 << 20);
         QVERIFY(!proxy.server().isEmpty());
-        const QByteArray server = qgetenv("CUPS_SERVER");
-        qputenv("CUPS_SERVER", proxy.server());
-        const auto guard = qScopeGuard([&] { qputenv("CUPS_SERVER", server); });
+        const CupsServerOverride toProxy(proxy.server());
         QElapsedTimer clock;
         {
             CMainFrame frame;

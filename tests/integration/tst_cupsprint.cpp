@@ -206,9 +206,7 @@ private slots:
             harness.recordProgress = false;
             FreezingProxy proxy(1 << 20);
             QVERIFY(!proxy.server().isEmpty());
-            const QByteArray server = qgetenv("CUPS_SERVER");
-            qputenv("CUPS_SERVER", proxy.server());
-            const auto guard = qScopeGuard([&] { qputenv("CUPS_SERVER", server); });
+            const CupsServerOverride toProxy(proxy.server());
             QElapsedTimer frozen;
             bool finishedBeforeCut = false;
             QTimer watch;
@@ -253,15 +251,11 @@ private slots:
         ReportRecorder reports;
         const std::shared_ptr<Spooler> spooler = DefaultSpoolerPtr();
         SetDefaultSpooler(std::make_shared<CupsSpooler>(2000));
+        const auto guard = qScopeGuard([&] { SetDefaultSpooler(spooler); });
         JobHarness harness;
         FreezingProxy proxy(1 << 20);
         QVERIFY(!proxy.server().isEmpty());
-        const QByteArray server = qgetenv("CUPS_SERVER");
-        qputenv("CUPS_SERVER", proxy.server());
-        const auto guard = qScopeGuard([&] {
-            qputenv("CUPS_SERVER", server);
-            SetDefaultSpooler(spooler);
-        });
+        const CupsServerOverride toProxy(proxy.server());
         PRINT_JOB_INFO info = MakeJob(file, kCapture);
         QVERIFY(harness.Run(info, 15000));
         QCOMPARE(reports.Reports().size(), 1);

@@ -2,7 +2,6 @@
 
 #include "testsupport.h"
 
-#include <QFileInfo>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -23,8 +22,7 @@ sockaddr_in Loopback(int port)
 FreezingProxy::FreezingProxy(qint64 freezeAfter)
     : m_freezeAfter(freezeAfter)
 {
-    const QByteArray port = ReadFileBytes(QFileInfo(qEnvironmentVariable("CUPS_SERVER")).path() + "/cupsd-port").trimmed();
-    m_targetPort = port.toInt();
+    m_targetPort = SandboxPort();
     if (m_targetPort <= 0)
         return;
     m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -40,19 +40,28 @@ QString CaptureDir()
     return qEnvironmentVariable("VEXTRANE_CAPTURE_DIR");
 }
 
-SandboxOverLoopback::SandboxOverLoopback()
+CupsServerOverride::CupsServerOverride(const QByteArray& server)
     : m_previous(qgetenv("CUPS_SERVER"))
 {
-    const QByteArray port = ReadFileBytes(QFileInfo(QString::fromLocal8Bit(m_previous)).path() + "/cupsd-port").trimmed();
-    if (port.isEmpty())
-        return;
-    m_server = "127.0.0.1:" + port;
-    qputenv("CUPS_SERVER", m_server);
+    qputenv("CUPS_SERVER", server);
 }
 
-SandboxOverLoopback::~SandboxOverLoopback()
+CupsServerOverride::~CupsServerOverride()
 {
     qputenv("CUPS_SERVER", m_previous);
+}
+
+int SandboxPort()
+{
+    return ReadFileBytes(QFileInfo(qEnvironmentVariable("CUPS_SERVER")).path() + "/cupsd-port").trimmed().toInt();
+}
+
+SandboxOverLoopback::SandboxOverLoopback()
+{
+    if (const int port = SandboxPort()) {
+        m_server = "127.0.0.1:" + QByteArray::number(port);
+        m_override.emplace(m_server);
+    }
 }
 
 QStringList CaptureFiles()

@@ -29,18 +29,32 @@ private:
     QList<ErrorReport> m_reports;
 };
 
+// For as long as it lives, CUPS_SERVER names the given server (a socket's path, or host:port).
+class CupsServerOverride {
+public:
+    explicit CupsServerOverride(const QByteArray& server);
+    ~CupsServerOverride();
+    CupsServerOverride(const CupsServerOverride&) = delete;
+    CupsServerOverride& operator=(const CupsServerOverride&) = delete;
+
+private:
+    QByteArray m_previous;
+};
+
 // For as long as it lives, CUPS_SERVER names the sandbox's loopback port instead of its socket:
 // the sandbox asks for passwords only there. Empty server() when the sandbox has no port.
 class SandboxOverLoopback {
 public:
     SandboxOverLoopback();
-    ~SandboxOverLoopback();
     QByteArray server() const { return m_server; }
 
 private:
-    QByteArray m_previous;
     QByteArray m_server;
+    std::optional<CupsServerOverride> m_override;
 };
+
+// The sandbox's loopback port (beside the socket CUPS_SERVER names); 0 when it has none.
+int SandboxPort();
 
 // The sandbox printer's capture folder (from VEXTRANE_CAPTURE_DIR); empty when not set.
 QString CaptureDir();
