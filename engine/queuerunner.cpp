@@ -56,11 +56,7 @@ void CQueueRunner::OnStop()
 {
     if (g_hStopEvent)
         g_hStopEvent->Set();
-    EndHungRequests();
-}
-
-void CQueueRunner::EndHungRequests()
-{
+    // A stopped job whose server has hung is cut loose from it.
     if (g_bPrinting && !m_hungRequestCheck.isActive())
         m_hungRequestCheck.start();
 }
@@ -187,9 +183,8 @@ void CQueueRunner::OnJobNotify(int code, int64_t lParam)
 void CQueueRunner::StopForExit()
 {
     m_bExiting = true;
-    if (g_bPrinting && g_hStopEvent)
-        g_hStopEvent->Set();
-    EndHungRequests();
+    if (g_bPrinting)
+        OnStop();
     // The worker's last notifications need this thread's event loop.
     ProcessEventsUntil([] { return !g_bPrinting && LiveWorkerCount() == 0; });
 }

@@ -71,9 +71,6 @@ private:
 
     QueueModel* m_queue;
     QueueRunnerHost* m_host;
-    // Set going by Stop and exit: a stopped job whose server has hung is cut loose from it.
-    void EndHungRequests();
-
     JobNotifyChannel m_channel{this};
     QTimer m_hungRequestCheck;
     bool m_bHold = false;

@@ -180,6 +180,13 @@ private:
     http_t* m_http;
 };
 
+template <class Call>
+auto CupsSpooler::OnServer(http_t* http, Call call)
+{
+    const ServerWait wait(*this, http);
+    return call();
+}
+
 http_t* CupsSpooler::ConnectForJob(Printer* printer)
 {
     http_t* http = Connect(m_timeoutMs);
@@ -205,21 +212,17 @@ void CupsSpooler::Disconnect(http_t* http)
 void CupsSpooler::CancelJob(const QByteArray& name, int jobId)
 {
     if (http_t* http = ConnectForJob(nullptr)) {
-        {
-            const ServerWait wait(*this, http);
-            Api().cupsCancelJob2(http, name.constData(), jobId, 0);
-        }
+        OnServer(http, [&] { return Api().cupsCancelJob2(http, name.constData(), jobId, 0); });
         Disconnect(http);
     }
 }
 
-bool CupsSpooler::AbandonDocument(Printer* handle, int jobId)
+void CupsSpooler::AbandonDocument(Printer* handle, int jobId)
 {
     CupsPrinter* printer = Cast(handle);
     const KeepLastError keep;
     Disconnect(std::exchange(printer->http, nullptr));
     CancelJob(printer->name, jobId);
-    return false;
 }
 
 bool CupsSpooler::Interrupted(const Printer* printer) const
@@ -262,11 +265,9 @@ Spooler::Printer* CupsSpooler::OpenPrinter(const QString& name)
     const int slash = utf8.indexOf('/');
     const QByteArray queue = slash < 0 ? utf8 : utf8.left(slash);
     const QByteArray instance = slash < 0 ? QByteArray() : utf8.mid(slash + 1);
-    cups_dest_t* dest = nullptr;
-    {
-        const ServerWait wait(*this, http);
-        dest = Api().cupsGetNamedDest(http, queue.constData(), instance.isEmpty() ? nullptr : instance.constData());
-    }
+    cups_dest_t* dest = OnServer(http, [&] {
+        return Api().cupsGetNamedDest(http, queue.constData(), instance.isEmpty() ? nullptr : instance.constData());
+    });
     if (dest && printer->interrupted) {
         Api().cupsFreeDests(1, dest);
         dest = nullptr;
@@ -297,22 +298,19 @@ bool CupsSpooler::StartDocPrinter(Printer* handle, const QString& docName, const
     if (Interrupted(printer))
         return false;
     const QByteArray title = docName.toUtf8();
-    {
-        const ServerWait wait(*this, printer->http);
-        printer->jobId = Api().cupsCreateJob(printer->http, printer->name.constData(), title.constData(), 0, nullptr);
-    }
+    printer->jobId = OnServer(printer->http, [&] {
+        return Api().cupsCreateJob(printer->http, printer->name.constData(), title.constData(), 0, nullptr);
+    });
     if (!printer->jobId || printer->interrupted) {
         if (!Interrupted(printer))
             SetLastCupsError();
         printer->jobId = 0;
         return false;
     }
-    http_status_t started = HTTP_STATUS_ERROR;
-    {
-        const ServerWait wait(*this, printer->http);
-        started = Api().cupsStartDocument(printer->http, printer->name.constData(), printer->jobId, title.constData(),
-                                          CUPS_FORMAT_RAW, 1);
-    }
+    const http_status_t started = OnServer(printer->http, [&] {
+        return Api().cupsStartDocument(printer->http, printer->name.constData(), printer->jobId, title.constData(),
+                                       CUPS_FORMAT_RAW, 1);
+    });
     if (started != HTTP_STATUS_CONTINUE || printer->interrupted) {
         if (!Interrupted(printer)) {
             SetLastCupsError();
@@ -352,12 +350,9 @@ bool CupsSpooler::WritePrinter(Printer* handle, const void* data, uint32_t count
     if (printer->pending.capacity() < kSendSize)
         printer->pending.reserve(kSendSize);
     printer->pending.append(static_cast<const char*>(data), count);
-    if (printer->pending.size() >= kSendSize) {
-        const ServerWait wait(*this, printer->http);
-        if (!Flush(printer)) {
-            Interrupted(printer);
-            return false;
-        }
+    if (printer->pending.size() >= kSendSize && !OnServer(printer->http, [&] { return Flush(printer); })) {
+        Interrupted(printer);
+        return false;
     }
     printer->bytesWritten += count;
     *written = count;
@@ -381,22 +376,15 @@ bool CupsSpooler::EndDocPrinter(Printer* handle)
         CancelJob(printer->name, jobId);
         return true;
     }
-    bool flushed = false;
-    {
-        const ServerWait wait(*this, printer->http);
-        flushed = Flush(printer);
-    }
-    if (!flushed) {
-        // Cut off, there is nobody to tell.
+    if (!OnServer(printer->http, [&] { return Flush(printer); })) {
+        // Cut off: the hung server is not asked to cancel.
         if (!Interrupted(printer))
             AbandonDocument(printer, jobId);
         return false;
     }
-    ipp_status_t status = IPP_STATUS_ERROR_INTERNAL;
-    {
-        const ServerWait wait(*this, printer->http);
-        status = Api().cupsFinishDocument(printer->http, printer->name.constData());
-    }
+    const ipp_status_t status = OnServer(printer->http, [&] {
+        return Api().cupsFinishDocument(printer->http, printer->name.constData());
+    });
     // Cut off, the library may still say the last status it had, a success: the server never
     // said the document was whole.
     if (Interrupted(printer))
@@ -404,14 +392,14 @@ bool CupsSpooler::EndDocPrinter(Printer* handle)
     // So too after the connection's time-out: the socket's error says the answer never came.
     if (status < IPP_STATUS_REDIRECTION_OTHER_SITE && Api().httpError(printer->http) != 0) {
         SetLastTransferError(printer->http);
-        return AbandonDocument(printer, jobId);
+        AbandonDocument(printer, jobId);
+        return false;
     }
     if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
         SetLastCupsError();
         const KeepLastError keep;
         // Leave no half-accepted job behind.
-        const ServerWait wait(*this, printer->http);
-        Api().cupsCancelJob2(printer->http, printer->name.constData(), jobId, 0);
+        OnServer(printer->http, [&] { return Api().cupsCancelJob2(printer->http, printer->name.constData(), jobId, 0); });
         return false;
     }
     return true;

@@ -30,6 +30,9 @@ public:
 
 private:
     class ServerWait;
+    // Runs a request of a job's connection, marked as waiting on the server meanwhile.
+    template <class Call>
+    auto OnServer(http_t* http, Call call);
     struct JobConnection {
         Printer* printer = nullptr; // none for a cancellation's own connection
         std::optional<std::chrono::steady_clock::time_point> waitingSince;
@@ -40,9 +43,9 @@ private:
     void Disconnect(http_t* http);
     // Over a fresh connection: the printer's own is in the middle of a request.
     void CancelJob(const QByteArray& name, int jobId);
-    // Fails a document with the thread's last error: its connection goes, and the job the server
-    // holds is cancelled over a fresh one. Always false.
-    bool AbandonDocument(Printer* printer, int jobId);
+    // Fails a document, keeping the thread's last error: its connection goes, and the job the
+    // server holds is cancelled over a fresh one.
+    void AbandonDocument(Printer* printer, int jobId);
     bool Interrupted(const Printer* printer) const;
 
     int m_timeoutMs;
