@@ -31,7 +31,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     auto* name = new QLabel(LoadResourceString(IDS_APP_TITLE));
     name->setObjectName(QStringLiteral("productName"));
     name->setTextFormat(Qt::PlainText);
-    auto* version = new QLabel(QString::fromLatin1(kProductVersionText));
+    auto* version = new QLabel(QStringLiteral("Version %1 (64-bit)").arg(QLatin1String(kProductVersion)));
     version->setObjectName(QStringLiteral("version"));
     const QString mail = QString::fromLatin1(kSupportMail);
     const QString host = QString::fromLatin1(kWebSiteHost);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/reporterror.h"
+#include "platform/reporterror.h"
 
 class QWidget;
 

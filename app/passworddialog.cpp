@@ -1,8 +1,8 @@
 #include "app/passworddialog.h"
 
 #include "app/errordialog.h"
-#include "app/guithread.h"
 #include "platform/cupsspooler.h"
+#include "platform/guithread.h"
 #include "res/stringtable.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "engine/joblog.h"
 
-#include "app/reporterror.h"
 #include "platform/lasterror.h"
+#include "platform/reporterror.h"
 #include "platform/userfolders.h"
 
 #include <QDir>

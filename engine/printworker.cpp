@@ -1,10 +1,10 @@
 #include "engine/printworker.h"
 
-#include "app/reporterror.h"
 #include "engine/esctokens.h"
 #include "engine/joblog.h"
 #include "platform/filename.h"
 #include "platform/lasterror.h"
+#include "platform/reporterror.h"
 #include "platform/spooler.h"
 
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 #include "engine/esctokens.h"
 #include "engine/joblog.h"
 #include "engine/printworker.h"
-#include "frame/settingsstore.h"
 #include "platform/eventloop.h"
 #include "platform/filename.h"
+#include "platform/settingsstore.h"
 #include "platform/spooler.h"
 #include "res/stringtable.h"
 

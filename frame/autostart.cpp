@@ -1,7 +1,7 @@
 #include "frame/autostart.h"
 
-#include "app/reporterror.h"
 #include "platform/lasterror.h"
+#include "platform/reporterror.h"
 #include "res/stringtable.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "frame/commandrouter.h"
 #include "frame/mainframe.h"
 #include "frame/ribbonbar.h"
-#include "frame/settingsstore.h"
+#include "platform/settingsstore.h"
 #include "res/commands.h"
 #include "views/fileview.h"
 #include "views/idlist.h"

@@ -4,16 +4,16 @@
 #include "app/errordialog.h"
 #include "app/passworddialog.h"
 #include "app/product.h"
-#include "app/reporterror.h"
 #include "engine/joblog.h"
 #include "frame/autostart.h"
 #include "frame/commandrouter.h"
 #include "frame/firstplacement.h"
 #include "frame/ribbonbar.h"
-#include "frame/settingsstore.h"
 #include "frame/statusbar.h"
 #include "frame/trayicon.h"
 #include "platform/lasterror.h"
+#include "platform/reporterror.h"
+#include "platform/settingsstore.h"
 #include "platform/spooler.h"
 #include "platform/taskbarbutton.h"
 #include "platform/userfolders.h"
@@ -87,7 +87,7 @@ CMainFrame::CMainFrame()
     connect(m_tray, &CTrayIcon::selected, this, &CMainFrame::ToggleMainWindow);
     m_tray->AddNotificationIcon(m_nid, trayMenu);
     SetNotifyIconHandler([tray = m_tray](uint32_t message, const NOTIFYICONDATA& nid) { return tray->Request(message, nid); });
-    m_view->BindCommands(m_router, m_ribbon->SpinEdit(ID_SPIN_HOURS), m_ribbon->SpinEdit(ID_SPIN_MINUTES));
+    BindQueueCommands();
     const QScreen* screen = QGuiApplication::primaryScreen();
     // On a small or scaled screen the window, with room for the window manager's frame, keeps to
     // the screen's free area, so that the status bar is not below its bottom edge.

@@ -88,6 +88,7 @@ private:
     void ReadOptions();
     void BindCommands();
     void BindExplorerCommands();
+    void BindQueueCommands();
     void SetListViewType(ListViewType type);
     void BindOption(unsigned id, bool CMainFrame::*flag, const char* name);
     void OpenLog();

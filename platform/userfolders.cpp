@@ -1,6 +1,6 @@
 #include "platform/userfolders.h"
 
-#include "app/product.h"
+#include "platform/programfiles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "scheduler/scheduler.h"
 
-#include "app/reporterror.h"
 #include "engine/jobnotify.h"
 #include "engine/printjob.h"
 #include "engine/queuerunner.h"
 #include "platform/eventloop.h"
 #include "platform/lasterror.h"
+#include "platform/reporterror.h"
 #include "res/stringtable.h"
 
 #include <climits>

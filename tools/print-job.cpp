@@ -2,8 +2,8 @@
 // through the print worker, without a window. Exit status 0 when the job went through with no
 // error reported: a job that failed half-way still finishes, and says so only in its reports.
 #include "app/commandline.h"
-#include "app/reporterror.h"
 #include "engine/queuemodel.h"
+#include "platform/reporterror.h"
 #include "platform/spooler.h"
 #include "tools/jobharness.h"
 

@@ -1,7 +1,7 @@
 #include "views/fileview.h"
 
-#include "frame/settingsstore.h"
 #include "platform/filename.h"
+#include "platform/settingsstore.h"
 #include "res/stringtable.h"
 #include "views/columnwidths.h"
 #include "views/idlist.h"

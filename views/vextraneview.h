@@ -5,11 +5,9 @@
 
 #include <QWidget>
 
-class CCommandRouter;
 class CMFCListCtrlView;
 class CQueueRunner;
 class CScheduler;
-class CSpinEdit;
 class QueueRunnerHost;
 
 // The queue view that fills the main window: the queue list, the queue runner and the scheduler.
@@ -18,9 +16,6 @@ class CVextraneView : public QWidget {
 public:
     CVextraneView(QueueRunnerHost* host, QWidget* parent = nullptr);
     ~CVextraneView() override;
-
-    // Binds the view's commands (Print and Scheduler panels, the list's menu) to the router.
-    void BindCommands(CCommandRouter* router, CSpinEdit* hours, CSpinEdit* minutes);
 
     // Queues the job of a command line and asks the runner to start.
     void QueueCommandLine(const SwitchTable& switches);

@@ -4,10 +4,10 @@
 // after the program, and a restart of the tray.
 #include "frame/commandrouter.h"
 #include "frame/mainframe.h"
-#include "frame/settingsstore.h"
 #include "frame/trayicon.h"
 #include "platform/notificationarea.h"
 #include "platform/recordingspooler.h"
+#include "platform/settingsstore.h"
 #include "res/commands.h"
 #include "testsupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/reporterror.h"
+#include "platform/reporterror.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "engine/printworker.h"
 #include "fakehost.h"
-#include "frame/settingsstore.h"
 #include "platform/lasterror.h"
 #include "platform/recordingspooler.h"
+#include "platform/settingsstore.h"
 #include "testsupport.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/reporterror.h"
+#include "platform/reporterror.h"
 #include "platform/lasterror.h"
 #include "res/stringtable.h"
 #include "testsupport.h"

@@ -1,5 +1,5 @@
 #include "frame/autostart.h"
-#include "frame/settingsstore.h"
+#include "platform/settingsstore.h"
 #include "testsupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "app/reporterror.h"
+#include "platform/reporterror.h"
 
-#include "app/guithread.h"
+#include "platform/guithread.h"
 #include "platform/lasterror.h"
 #include "res/stringtable.h"
 

@@ -1,4 +1,4 @@
-#include "frame/settingsstore.h"
+#include "platform/settingsstore.h"
 
 #include "res/stringtable.h"
 
