@@ -8,7 +8,7 @@
 
 namespace {
 struct OpenReport {
-    QPointer<CTaskDialog> dialog;
+    QPointer<TaskDialog> dialog;
     const ErrorReport* report;
 };
 QList<OpenReport> g_openReports;
@@ -27,15 +27,15 @@ QWidget* DialogOwner(bool activeFirst)
 
 void ShowErrorDialog(const ErrorReport& report)
 {
-    CTaskDialog::Config config;
+    TaskDialog::Config config;
     config.windowTitle = report.title;
     config.mainInstruction = report.mainInstruction;
     config.content = report.content;
     config.expandedInformation = report.details;
     config.collapsedControlText = report.collapsedLabel;
     config.expandedControlText = report.expandedLabel;
-    config.icon = report.information ? CTaskDialog::Icon::Information : CTaskDialog::Icon::Error;
-    CTaskDialog dialog(config, DialogOwner(report.information));
+    config.icon = report.information ? TaskDialog::Icon::Information : TaskDialog::Icon::Error;
+    TaskDialog dialog(config, DialogOwner(report.information));
     dialog.setWindowModality(Qt::WindowModal);
     g_openReports.append({&dialog, &report});
     dialog.exec();

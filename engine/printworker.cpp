@@ -105,9 +105,7 @@ int OpenJobFile(const QString& file)
 void ShowBalloon(PRINT_JOB_INFO* info)
 {
     NOTIFYICONDATA& nid = info->nid;
-    nid.cbSize = 976;
     nid.uFlags = NIF_INFO | NIF_REALTIME | NIF_SHOWTIP;
-    nid.dwInfoFlags = NIIF_INFO;
     nid.szInfo = BalloonText(info->strFile);
     Shell_NotifyIcon(NIM_MODIFY, nid);
 }

@@ -11,7 +11,7 @@
 
 #include <sys/stat.h>
 
-CQueueRunner::CQueueRunner(QueueModel* queue, QueueRunnerHost* host, QObject* parent)
+QueueRunner::QueueRunner(QueueModel* queue, QueueRunnerHost* host, QObject* parent)
     : QObject(parent)
     , m_queue(queue)
     , m_host(host)
@@ -25,9 +25,9 @@ CQueueRunner::CQueueRunner(QueueModel* queue, QueueRunnerHost* host, QObject* pa
     });
 }
 
-CQueueRunner::~CQueueRunner() = default;
+QueueRunner::~QueueRunner() = default;
 
-void CQueueRunner::SetUp()
+void QueueRunner::SetUp()
 {
     m_bHold = SettingsStore::ReadInt(QString::fromLatin1(Settings::kOptions), QString::fromLatin1(Settings::kPause), 0) != 0;
     m_job.strLogFile = GetLogFilePath();
@@ -35,24 +35,24 @@ void CQueueRunner::SetUp()
     CreateJobEvents();
 }
 
-bool CQueueRunner::CanStart() const
+bool QueueRunner::CanStart() const
 {
     return m_queue->rowCount() > 0 && !g_bPrinting;
 }
 
-bool CQueueRunner::CanStop() const
+bool QueueRunner::CanStop() const
 {
     return g_bPrinting != 0;
 }
 
-void CQueueRunner::OnStart()
+void QueueRunner::OnStart()
 {
     m_bPauseAfterJob = m_bHold;
     m_bHold = false;
     StartNextJob();
 }
 
-void CQueueRunner::OnStop()
+void QueueRunner::OnStop()
 {
     if (g_hStopEvent)
         g_hStopEvent->Set();
@@ -61,22 +61,22 @@ void CQueueRunner::OnStop()
         m_hungRequestCheck.start();
 }
 
-void CQueueRunner::OnPause()
+void QueueRunner::OnPause()
 {
     m_bHold = !m_bHold;
     m_bPauseAfterJob = m_bHold;
     SettingsStore::WriteInt(QString::fromLatin1(Settings::kOptions), QString::fromLatin1(Settings::kPause), m_bHold ? 1 : 0);
 }
 
-void CQueueRunner::StartNextJob()
+void QueueRunner::StartNextJob()
 {
-    if (m_bExiting || g_bPrinting || m_bHold || m_bScheduled || m_queue->rowCount() == 0)
+    if (m_exiting || g_bPrinting || m_bHold || m_bScheduled || m_queue->rowCount() == 0)
         return;
     // The job's printer is chosen from the spooler's list. A start before the list has come waits
     // for it, and the window goes on meanwhile: a print server that does not answer must not
     // freeze it.
     const std::optional<QStringList> printers = m_host->PrinterComboItems();
-    m_bStartAwaitsPrinters = !printers;
+    m_startAwaitsPrinters = !printers;
     if (!printers)
         return;
     m_bHold = m_bPauseAfterJob;
@@ -92,13 +92,13 @@ void CQueueRunner::StartNextJob()
     StartPrintThread(&m_job);
 }
 
-void CQueueRunner::PrintersListed()
+void QueueRunner::PrintersListed()
 {
-    if (m_bStartAwaitsPrinters)
+    if (m_startAwaitsPrinters)
         StartNextJob();
 }
 
-void CQueueRunner::MakeJobRecord(const QueueRow& row, const QStringList& printers)
+void QueueRunner::MakeJobRecord(const QueueRow& row, const QStringList& printers)
 {
     m_job.hWndNotify = &m_channel;
     m_job.strFile = row.file;
@@ -127,19 +127,19 @@ void CQueueRunner::MakeJobRecord(const QueueRow& row, const QStringList& printer
         m_nFileSize = uint64_t(st.st_size);
 }
 
-int CQueueRunner::Percent(uint64_t total, uint64_t fileSize)
+int QueueRunner::Percent(uint64_t total, uint64_t fileSize)
 {
     if (fileSize == 0)
         return 0;
     return int(double(total) / double(fileSize) * 100.0);
 }
 
-QString CQueueRunner::CompletionText(int percent)
+QString QueueRunner::CompletionText(int percent)
 {
     return QString::asprintf(LoadResourceString(IDS_COMPLETE_FORMAT).toUtf8().constData(), percent);
 }
 
-void CQueueRunner::OnJobNotify(int code, int64_t lParam)
+void QueueRunner::OnJobNotify(int code, int64_t lParam)
 {
     switch (code) {
     case JOB_PROGRESS: {
@@ -180,9 +180,9 @@ void CQueueRunner::OnJobNotify(int code, int64_t lParam)
     }
 }
 
-void CQueueRunner::StopForExit()
+void QueueRunner::StopForExit()
 {
-    m_bExiting = true;
+    m_exiting = true;
     if (g_bPrinting)
         OnStop();
     // The worker's last notifications need this thread's event loop.

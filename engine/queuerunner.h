@@ -33,11 +33,11 @@ public:
 
 // Prints the queue row after row: decides when a job may start, carries out Start, Stop and
 // Pause, and follows the worker's notifications. Lives on the GUI thread.
-class CQueueRunner : public QObject, public JobNotifyTarget {
+class QueueRunner : public QObject, public JobNotifyTarget {
     Q_OBJECT
 public:
-    CQueueRunner(QueueModel* queue, QueueRunnerHost* host, QObject* parent = nullptr);
-    ~CQueueRunner() override;
+    QueueRunner(QueueModel* queue, QueueRunnerHost* host, QObject* parent = nullptr);
+    ~QueueRunner() override;
 
     // The set-up at view creation: the "Pause" option, the log path, the token table, the events.
     void SetUp();
@@ -76,8 +76,8 @@ private:
     bool m_bHold = false;
     bool m_bPauseAfterJob = false;
     bool m_bScheduled = false;
-    bool m_bExiting = false;
-    bool m_bStartAwaitsPrinters = false;
+    bool m_exiting = false;
+    bool m_startAwaitsPrinters = false;
     PRINT_JOB_INFO m_job;
     uint64_t m_nFileSize = 0;
     uint64_t m_jobRowId = 0;

@@ -9,7 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
-CCommandRouter::CCommandRouter(QObject* parent)
+CommandRouter::CommandRouter(QObject* parent)
     : QObject(parent)
 {
     // A long job can keep the event loop busy without blocking; the states must follow anyway, so
@@ -17,7 +17,7 @@ CCommandRouter::CCommandRouter(QObject* parent)
     // program idling in the notification area is not woken five times a second for nothing.
     auto* refresh = new QTimer(this);
     refresh->setInterval(200);
-    connect(refresh, &QTimer::timeout, this, &CCommandRouter::UpdateAll);
+    connect(refresh, &QTimer::timeout, this, &CommandRouter::UpdateAll);
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread())) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this, refresh] {
             refresh->stop();
@@ -52,7 +52,7 @@ QString CommandToolTip(unsigned id)
     return QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), description.toHtmlEscaped());
 }
 
-QAction* CCommandRouter::Action(unsigned id)
+QAction* CommandRouter::Action(unsigned id)
 {
     if (QAction* action = m_actions.value(id))
         return action;
@@ -72,19 +72,19 @@ QAction* CCommandRouter::Action(unsigned id)
     return action;
 }
 
-void CCommandRouter::OnCommand(unsigned id, std::function<void()> handler)
+void CommandRouter::OnCommand(unsigned id, std::function<void()> handler)
 {
     Action(id);
     m_handlers.insert(id, std::move(handler));
 }
 
-void CCommandRouter::OnUpdate(unsigned id, std::function<void(CommandState&)> handler)
+void CommandRouter::OnUpdate(unsigned id, std::function<void(CommandState&)> handler)
 {
     Action(id);
     m_updates.insert(id, std::move(handler));
 }
 
-CommandState CCommandRouter::State(unsigned id)
+CommandState CommandRouter::State(unsigned id)
 {
     CommandState state;
     if (const auto update = m_updates.constFind(id); update != m_updates.constEnd())
@@ -95,7 +95,7 @@ CommandState CCommandRouter::State(unsigned id)
     return state;
 }
 
-bool CCommandRouter::Execute(unsigned id)
+bool CommandRouter::Execute(unsigned id)
 {
     if (!State(id).enabled)
         return false;
@@ -104,7 +104,7 @@ bool CCommandRouter::Execute(unsigned id)
     return true;
 }
 
-void CCommandRouter::UpdateAll()
+void CommandRouter::UpdateAll()
 {
     if (m_updating)
         return;
@@ -114,7 +114,7 @@ void CCommandRouter::UpdateAll()
     m_updating = false;
 }
 
-void CCommandRouter::Apply(unsigned id, const CommandState& state)
+void CommandRouter::Apply(unsigned id, const CommandState& state)
 {
     QAction* action = m_actions.value(id);
     if (!action)
@@ -127,7 +127,7 @@ void CCommandRouter::Apply(unsigned id, const CommandState& state)
         action->setText(text);
 }
 
-void CCommandRouter::ExecMenu(const std::vector<unsigned>& ids, QWidget* owner, const QPoint& at)
+void CommandRouter::ExecMenu(const std::vector<unsigned>& ids, QWidget* owner, const QPoint& at)
 {
     QMenu menu(owner);
     for (unsigned id : ids)

@@ -20,10 +20,10 @@ struct CommandState {
 // Runs every command by its ID and keeps the commands' states: the update handlers run whenever
 // the event loop goes idle, and each command's QAction (which the ribbon, the menus and the
 // accelerators show) follows them.
-class CCommandRouter : public QObject {
+class CommandRouter : public QObject {
     Q_OBJECT
 public:
-    explicit CCommandRouter(QObject* parent = nullptr);
+    explicit CommandRouter(QObject* parent = nullptr);
 
     // The command's action, made from its declaration on first use.
     QAction* Action(unsigned id);

@@ -43,7 +43,7 @@ void CMainFrame::BindExplorerCommands()
 
     m_router->OnCommand(ID_VIEW_UP, [this, list] {
         list->DisplayParentFolder();
-        m_wndTree->setFocus();
+        m_folderTree->setFocus();
     });
     m_router->OnUpdate(ID_VIEW_UP, [this, list](CommandState& s) {
         s.enabled = !list->IsDesktop() && !m_navigationPane->isHidden();
@@ -63,9 +63,9 @@ void CMainFrame::BindExplorerCommands()
     }
 
     m_router->OnCommand(ID_VIEW_REFRESH, [this, list] {
-        m_wndTree->Refresh();
+        m_folderTree->Refresh();
         if (!list->CurrentFolder().isEmpty())
-            m_wndTree->SelectPath(list->CurrentFolder());
+            m_folderTree->SelectPath(list->CurrentFolder());
         list->Refresh();
     });
     m_router->OnUpdate(ID_VIEW_REFRESH, [this](CommandState& s) {
@@ -74,11 +74,11 @@ void CMainFrame::BindExplorerCommands()
 
     // The tree's selected folder is saved, not the list's.
     m_router->OnCommand(ID_STARTUP_FOLDER, [this] {
-        const QByteArray idList = IdListFromPath(m_wndTree->SelectedPath());
+        const QByteArray idList = IdListFromPath(m_folderTree->SelectedPath());
         if (!idList.isEmpty())
             SettingsStore::WriteBinary(QString::fromLatin1(Settings::kOptions), QString::fromLatin1(Settings::kInitialFolder), idList);
     });
-    m_router->OnUpdate(ID_STARTUP_FOLDER, [this](CommandState& s) { s.enabled = m_wndTree->currentIndex().isValid(); });
+    m_router->OnUpdate(ID_STARTUP_FOLDER, [this](CommandState& s) { s.enabled = m_folderTree->currentIndex().isValid(); });
 
     m_router->OnCommand(ID_INSERT_ITEMS, [list] { list->OnInsertItems(); });
     m_router->OnCommand(ID_INSERT_ALL_ITEMS, [list] { list->OnInsertAllItems(); });

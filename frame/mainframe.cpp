@@ -55,9 +55,9 @@ const QString kDockState = QStringLiteral("MainFrameState");
 }
 
 CMainFrame::CMainFrame()
-    : m_router(new CCommandRouter(this))
-    , m_ribbon(new CRibbonBar(m_router, this))
-    , m_statusBar(new CStatusBar(this))
+    : m_router(new CommandRouter(this))
+    , m_ribbon(new RibbonBar(m_router, this))
+    , m_statusBar(new StatusBar(this))
     , m_view(new CVextraneView(this, this))
 {
     setObjectName(QStringLiteral("mainFrame"));
@@ -69,13 +69,12 @@ CMainFrame::CMainFrame()
     CreateDocks();
     SelectStoredPrinter();
     ReadOptions();
-    m_nid.uID = 128;
     m_nid.szTip = LoadResourceString(IDS_APP_TITLE);
     m_nid.szInfoTitle = LoadResourceString(IDS_BALLOON_TITLE);
     BindCommands();
     // The notification-area icon and its menu 310: "&Hide/Show Vextrane", then "E&xit" as the
     // default item, shown in bold.
-    m_tray = new CTrayIcon(this);
+    m_tray = new TrayIcon(this);
     auto* trayMenu = new QMenu(this);
     trayMenu->addAction(m_router->Action(ID_HIDE_SHOW));
     QAction* exitItem = trayMenu->addAction(m_router->Action(ID_APP_EXIT)->text());
@@ -84,7 +83,7 @@ CMainFrame::CMainFrame()
     exitItem->setFont(bold);
     trayMenu->setDefaultAction(exitItem);
     connect(exitItem, &QAction::triggered, this, [this] { m_router->Execute(ID_APP_EXIT); });
-    connect(m_tray, &CTrayIcon::selected, this, &CMainFrame::ToggleMainWindow);
+    connect(m_tray, &TrayIcon::selected, this, &CMainFrame::ToggleMainWindow);
     m_tray->AddNotificationIcon(m_nid, trayMenu);
     SetNotifyIconHandler([tray = m_tray](uint32_t message, const NOTIFYICONDATA& nid) { return tray->Request(message, nid); });
     BindQueueCommands();
@@ -152,8 +151,8 @@ bool CMainFrame::HidesToNotificationArea() const
 void CMainFrame::CreateDocks()
 {
     m_navigationPane = new COutlookBar(this);
-    m_wndTree = new CMFCShellTreeCtrl;
-    m_navigationPane->AddPage(m_wndTree, LoadResourceString(IDS_NAVIGATION_PANE),
+    m_folderTree = new CMFCShellTreeCtrl;
+    m_navigationPane->AddPage(m_folderTree, LoadResourceString(IDS_NAVIGATION_PANE),
                               FolderIcon());
     m_navigationPane->SetAnimation(SettingsStore::ReadInt(QString(), QString::fromLatin1(Settings::kOutlookAnimation), 1) != 0);
     m_navigationPane->setMinimumWidth(120);
@@ -162,13 +161,13 @@ void CMainFrame::CreateDocks()
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     addDockWidget(Qt::LeftDockWidgetArea, m_navigationPane);
     // After the tree: the contents pane links its list with it and shows the start folder.
-    m_contentsPane = new CFileView(m_wndTree, this);
+    m_contentsPane = new CFileView(m_folderTree, this);
     m_contentsPane->setAllowedAreas(Qt::AllDockWidgetAreas);
     m_contentsPane->List()->SetQueueView(m_view);
     addDockWidget(Qt::TopDockWidgetArea, m_contentsPane);
     resizeDocks({m_navigationPane}, {250}, Qt::Horizontal);
     resizeDocks({m_contentsPane}, {220}, Qt::Vertical);
-    m_wndTree->setFocus();
+    m_folderTree->setFocus();
 }
 
 void CMainFrame::RequestPrinterList()
@@ -275,7 +274,7 @@ void CMainFrame::ReadOptions()
 
 void CMainFrame::ShowTaskbarButton(bool show)
 {
-    m_bTaskbarButton = show;
+    m_taskbarButton = show;
     // Before the first show the state is set as the window is mapped (showEvent).
     if (testAttribute(Qt::WA_WState_Created))
         SetTaskbarButton(this, show);
@@ -292,7 +291,7 @@ void CMainFrame::paintEvent(QPaintEvent* event)
 void CMainFrame::showEvent(QShowEvent* event)
 {
     // The window manager forgot the state when the window was hidden.
-    SetTaskbarButton(this, m_bTaskbarButton);
+    SetTaskbarButton(this, m_taskbarButton);
     QMainWindow::showEvent(event);
 }
 
@@ -437,7 +436,7 @@ void CMainFrame::ExitApplication()
     }
     m_exiting = true;
     m_view->Runner()->StopForExit();
-    m_view->Scheduler()->StopForExit();
+    m_view->QueueScheduler()->StopForExit();
     Shell_NotifyIcon(NIM_DELETE, m_nid);
     SaveLayout();
     close();

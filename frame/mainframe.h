@@ -9,14 +9,14 @@
 #include <mutex>
 
 enum ListViewType : unsigned;
-class CCommandRouter;
+class CommandRouter;
 class CFileView;
 class CMFCShellTreeCtrl;
 class COutlookBar;
-class CRibbonBar;
-class CStatusBar;
+class RibbonBar;
+class StatusBar;
 class CVextraneView;
-class CTrayIcon;
+class TrayIcon;
 
 // The main window: ribbon, status bar, the two docking panes and the queue view.
 class CMainFrame : public QMainWindow, public QueueRunnerHost {
@@ -25,14 +25,14 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
-    CCommandRouter* Router() const { return m_router; }
-    CRibbonBar* RibbonBar() const { return m_ribbon; }
-    CStatusBar* StatusBar() const { return m_statusBar; }
+    CommandRouter* Router() const { return m_router; }
+    RibbonBar* Ribbon() const { return m_ribbon; }
+    StatusBar* StatusPanes() const { return m_statusBar; }
     CVextraneView* View() const { return m_view; }
     COutlookBar* NavigationPane() const { return m_navigationPane; }
     CFileView* ContentsPane() const { return m_contentsPane; }
-    CMFCShellTreeCtrl* FolderTree() const { return m_wndTree; }
-    CTrayIcon* TrayIcon() const { return m_tray; }
+    CMFCShellTreeCtrl* FolderTree() const { return m_folderTree; }
+    TrayIcon* Tray() const { return m_tray; }
     // A click on the notification-area icon: shows a hidden window, brings a covered one forward,
     // and minimises (or hides) one that is already in front.
     void ToggleMainWindow();
@@ -117,14 +117,14 @@ private:
     void FillPrinterCombo(const PrinterList& list);
     std::shared_ptr<PrinterListing> m_printerListing;
     bool m_printersListed = false;
-    CCommandRouter* m_router;
-    CRibbonBar* m_ribbon;
-    CStatusBar* m_statusBar;
+    CommandRouter* m_router;
+    RibbonBar* m_ribbon;
+    StatusBar* m_statusBar;
     CVextraneView* m_view;
     COutlookBar* m_navigationPane = nullptr;
-    CMFCShellTreeCtrl* m_wndTree = nullptr;
+    CMFCShellTreeCtrl* m_folderTree = nullptr;
     CFileView* m_contentsPane = nullptr;
-    CTrayIcon* m_tray = nullptr;
+    TrayIcon* m_tray = nullptr;
     bool m_exiting = false;
-    bool m_bTaskbarButton = true;
+    bool m_taskbarButton = true;
 };

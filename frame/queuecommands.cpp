@@ -12,11 +12,11 @@
 
 void CMainFrame::BindQueueCommands()
 {
-    CQueueRunner* runner = m_view->Runner();
-    CScheduler* scheduler = m_view->Scheduler();
+    QueueRunner* runner = m_view->Runner();
+    Scheduler* scheduler = m_view->QueueScheduler();
     CMFCListCtrlView* list = m_view->List();
-    CSpinEdit* hours = m_ribbon->SpinEdit(ID_SPIN_HOURS);
-    CSpinEdit* minutes = m_ribbon->SpinEdit(ID_SPIN_MINUTES);
+    SpinEdit* hours = m_ribbon->Spin(ID_SPIN_HOURS);
+    SpinEdit* minutes = m_ribbon->Spin(ID_SPIN_MINUTES);
 
     m_router->OnCommand(ID_BUTTON_START, [runner] { runner->OnStart(); });
     m_router->OnUpdate(ID_BUTTON_START, [runner](CommandState& s) { s.enabled = runner->CanStart(); });
@@ -25,7 +25,7 @@ void CMainFrame::BindQueueCommands()
     m_router->OnCommand(ID_BUTTON_PAUSE, [runner] { runner->OnPause(); });
     m_router->OnUpdate(ID_BUTTON_PAUSE, [runner](CommandState& s) { s.checked = runner->IsPauseChecked(); });
 
-    for (CSpinEdit* spin : {hours, minutes}) {
+    for (SpinEdit* spin : {hours, minutes}) {
         const unsigned id = spin == hours ? ID_SPIN_HOURS : ID_SPIN_MINUTES;
         m_router->OnCommand(id, [spin] { spin->setText(FormatEditValue(spin->text())); });
         m_router->OnUpdate(id, [scheduler](CommandState& s) { s.enabled = scheduler->EditsEnabled(); });

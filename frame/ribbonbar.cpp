@@ -146,7 +146,7 @@ QCheckBox* BoundCheckBox(QAction* action)
 
 }
 
-CRibbonBar::CRibbonBar(CCommandRouter* router, QWidget* parent)
+RibbonBar::RibbonBar(CommandRouter* router, QWidget* parent)
     : QWidget(parent)
     , m_router(router)
 {
@@ -234,7 +234,7 @@ CRibbonBar::CRibbonBar(CCommandRouter* router, QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
-QWidget* CRibbonBar::BuildPanel(int category, int panel)
+QWidget* RibbonBar::BuildPanel(int category, int panel)
 {
     const RibbonPanel& def = Ribbon().categories[size_t(category)].panels[size_t(panel)];
     auto* box = new QWidget;
@@ -277,7 +277,7 @@ QWidget* CRibbonBar::BuildPanel(int category, int panel)
     return box;
 }
 
-QWidget* CRibbonBar::BuildElement(unsigned id, const std::vector<unsigned>& dropDown)
+QWidget* RibbonBar::BuildElement(unsigned id, const std::vector<unsigned>& dropDown)
 {
     const CommandInfo& info = *FindCommand(id);
     QAction* action = m_router->Action(id);
@@ -292,14 +292,14 @@ QWidget* CRibbonBar::BuildElement(unsigned id, const std::vector<unsigned>& drop
         auto* layout = new QHBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* label = new QLabel(QString::fromUtf8(info.text));
-        auto* spin = new CSpinEdit(0, hours ? 23 : 59, QStringLiteral("00"));
+        auto* spin = new SpinEdit(0, hours ? 23 : 59, QStringLiteral("00"));
         spin->setObjectName(QString::fromLatin1(info.symbol));
         spin->setToolTip(action->toolTip());
         label->setBuddy(spin->lineEdit());
         layout->addWidget(label);
         layout->addStretch();
         layout->addWidget(spin);
-        connect(spin, &CSpinEdit::commandRequested, action, &QAction::trigger);
+        connect(spin, &SpinEdit::commandRequested, action, &QAction::trigger);
         connect(action, &QAction::changed, spin, [spin, action] { spin->setEnabled(action->isEnabled()); });
         widget = holder;
         m_elements.insert(id, spin);
@@ -356,7 +356,7 @@ QWidget* CRibbonBar::BuildElement(unsigned id, const std::vector<unsigned>& drop
     return widget;
 }
 
-bool CRibbonBar::SetSmallImage(unsigned id, unsigned imageOf)
+bool RibbonBar::SetSmallImage(unsigned id, unsigned imageOf)
 {
     auto* button = qobject_cast<QToolButton*>(m_elements.value(id));
     const CommandInfo* image = FindCommand(imageOf);
@@ -367,28 +367,28 @@ bool CRibbonBar::SetSmallImage(unsigned id, unsigned imageOf)
     return true;
 }
 
-unsigned CRibbonBar::SmallImage(unsigned id) const
+unsigned RibbonBar::SmallImage(unsigned id) const
 {
     const QWidget* element = m_elements.value(id);
     return element ? element->property("imageOf").toUInt() : 0;
 }
 
-CSpinEdit* CRibbonBar::SpinEdit(unsigned id) const
+SpinEdit* RibbonBar::Spin(unsigned id) const
 {
-    return qobject_cast<CSpinEdit*>(m_elements.value(id));
+    return qobject_cast<SpinEdit*>(m_elements.value(id));
 }
 
-int CRibbonBar::CurrentCategory() const
+int RibbonBar::CurrentCategory() const
 {
     return m_tabs->currentIndex();
 }
 
-void CRibbonBar::SetCurrentCategory(int index)
+void RibbonBar::SetCurrentCategory(int index)
 {
     m_tabs->setCurrentIndex(index);
 }
 
-QStringList CRibbonBar::VisibleKeyTips() const
+QStringList RibbonBar::VisibleKeyTips() const
 {
     QStringList tips;
     for (const QLabel* tip : m_keyTips)
@@ -396,7 +396,7 @@ QStringList CRibbonBar::VisibleKeyTips() const
     return tips;
 }
 
-void CRibbonBar::AddKeyTip(const QString& text, QWidget* anchor)
+void RibbonBar::AddKeyTip(const QString& text, QWidget* anchor)
 {
     auto* tip = new QLabel(text, window());
     tip->setStyleSheet(QStringLiteral("background: #fdfbd2; color: black; border: 1px solid #777;"
@@ -409,7 +409,7 @@ void CRibbonBar::AddKeyTip(const QString& text, QWidget* anchor)
     m_keyTips.append(tip);
 }
 
-void CRibbonBar::ShowKeyTips(KeyTipMode mode)
+void RibbonBar::ShowKeyTips(KeyTipMode mode)
 {
     qDeleteAll(m_keyTips);
     m_keyTips.clear();
@@ -433,7 +433,7 @@ void CRibbonBar::ShowKeyTips(KeyTipMode mode)
     }
 }
 
-bool CRibbonBar::RunKeyTip(const QString& key)
+bool RibbonBar::RunKeyTip(const QString& key)
 {
     const RibbonDefinition& ribbon = Ribbon();
     if (m_keyTipMode == KeyTipMode::Top) {
@@ -462,7 +462,7 @@ bool CRibbonBar::RunKeyTip(const QString& key)
         ShowKeyTips(KeyTipMode::Off);
         const CommandKind kind = FindCommand(it.key())->kind;
         if (kind == CommandKind::SpinEdit)
-            SpinEdit(it.key())->lineEdit()->setFocus();
+            Spin(it.key())->lineEdit()->setFocus();
         else if (kind == CommandKind::Combo)
             m_printerCombo->showPopup();
         else
@@ -472,7 +472,7 @@ bool CRibbonBar::RunKeyTip(const QString& key)
     return false;
 }
 
-bool CRibbonBar::HandleKeyEvent(QKeyEvent* event)
+bool RibbonBar::HandleKeyEvent(QKeyEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         if (event->key() == Qt::Key_Alt) {

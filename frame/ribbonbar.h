@@ -3,8 +3,8 @@
 #include <QHash>
 #include <QWidget>
 
-class CCommandRouter;
-class CSpinEdit;
+class CommandRouter;
+class SpinEdit;
 class QComboBox;
 class QLabel;
 class QStackedWidget;
@@ -16,12 +16,12 @@ class QKeyEvent;
 // application button with its menu, the quick access toolbar, the category tabs with their
 // panels, and the help button. Every element runs its command through the router. Pressing and
 // releasing Alt shows key tips.
-class CRibbonBar : public QWidget {
+class RibbonBar : public QWidget {
     Q_OBJECT
 public:
-    explicit CRibbonBar(CCommandRouter* router, QWidget* parent = nullptr);
+    explicit RibbonBar(CommandRouter* router, QWidget* parent = nullptr);
 
-    CSpinEdit* SpinEdit(unsigned id) const;
+    SpinEdit* Spin(unsigned id) const;
     QComboBox* PrinterCombo() const { return m_printerCombo; }
     QWidget* ElementWidget(unsigned id) const { return m_elements.value(id); }
     // Shows another command's image on a button (the Style button follows the view type); false
@@ -47,7 +47,7 @@ private:
     void AddKeyTip(const QString& text, QWidget* anchor);
     bool RunKeyTip(const QString& key);
 
-    CCommandRouter* m_router;
+    CommandRouter* m_router;
     QToolButton* m_appButton = nullptr;
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_pages = nullptr;

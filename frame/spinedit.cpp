@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-CSpinEdit::CSpinEdit(int minimum, int maximum, const QString& text, QWidget* parent)
+SpinEdit::SpinEdit(int minimum, int maximum, const QString& text, QWidget* parent)
     : QWidget(parent)
     , m_edit(new QLineEdit(text))
     , m_minimum(minimum)
@@ -28,8 +28,8 @@ CSpinEdit::CSpinEdit(int minimum, int maximum, const QString& text, QWidget* par
     }
     connect(up, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(down, &QToolButton::clicked, this, [this] { stepBy(-1); });
-    connect(m_edit, &QLineEdit::returnPressed, this, &CSpinEdit::commandRequested);
-    connect(m_edit, &QLineEdit::editingFinished, this, &CSpinEdit::commandRequested);
+    connect(m_edit, &QLineEdit::returnPressed, this, &SpinEdit::commandRequested);
+    connect(m_edit, &QLineEdit::editingFinished, this, &SpinEdit::commandRequested);
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(0);
     buttons->addWidget(up);
@@ -41,25 +41,25 @@ CSpinEdit::CSpinEdit(int minimum, int maximum, const QString& text, QWidget* par
     layout->addLayout(buttons);
 }
 
-QString CSpinEdit::text() const
+QString SpinEdit::text() const
 {
     return m_edit->text();
 }
 
-void CSpinEdit::setText(const QString& text)
+void SpinEdit::setText(const QString& text)
 {
     if (m_edit->text() != text)
         m_edit->setText(text);
 }
 
-void CSpinEdit::stepBy(int steps)
+void SpinEdit::stepBy(int steps)
 {
     const int value = std::clamp(ReadEditInt(m_edit->text()) + steps, m_minimum, m_maximum);
     m_edit->setText(QString::number(value));
     emit commandRequested();
 }
 
-bool CSpinEdit::eventFilter(QObject* watched, QEvent* event)
+bool SpinEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

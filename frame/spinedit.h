@@ -6,10 +6,10 @@ class QLineEdit;
 
 // An edit box with spin buttons: any text may be typed; the buttons and the arrow keys move the
 // value within the range and stop at its ends, writing the plain number.
-class CSpinEdit : public QWidget {
+class SpinEdit : public QWidget {
     Q_OBJECT
 public:
-    CSpinEdit(int minimum, int maximum, const QString& text, QWidget* parent = nullptr);
+    SpinEdit(int minimum, int maximum, const QString& text, QWidget* parent = nullptr);
 
     QString text() const;
     void setText(const QString& text);

@@ -11,10 +11,10 @@
 #include <QProgressBar>
 #include <QTimer>
 
-CStatusBar::CStatusBar(QWidget* parent)
+StatusBar::StatusBar(QWidget* parent)
     : QStatusBar(parent)
     , m_information(new QLabel(LoadResourceString(IDS_READY)))
-    , m_completion(new QLabel(CQueueRunner::CompletionText(0)))
+    , m_completion(new QLabel(QueueRunner::CompletionText(0)))
     , m_progress(new QProgressBar)
     , m_dateTime(new QLabel(ClockText(QDateTime::currentDateTime())))
     , m_clock(new QTimer(this))
@@ -40,11 +40,11 @@ CStatusBar::CStatusBar(QWidget* parent)
     addPermanentWidget(m_dateTime);
     m_clock->setObjectName(QStringLiteral("clock"));
     m_clock->setInterval(1000);
-    connect(m_clock, &QTimer::timeout, this, &CStatusBar::ShowTime);
+    connect(m_clock, &QTimer::timeout, this, &StatusBar::ShowTime);
     m_clock->start();
 }
 
-void CStatusBar::ShowTime()
+void StatusBar::ShowTime()
 {
     m_dateTime->setText(ClockText(QDateTime::currentDateTime()));
 }
@@ -52,7 +52,7 @@ void CStatusBar::ShowTime()
 // While nobody can see it (the window in the notification area or minimised, or the status bar
 // switched off) the clock rests, so that it does not wake the program every second; shown again,
 // it is right at once.
-void CStatusBar::showEvent(QShowEvent* event)
+void StatusBar::showEvent(QShowEvent* event)
 {
     QStatusBar::showEvent(event);
     if (!m_clock->isActive()) {
@@ -61,13 +61,13 @@ void CStatusBar::showEvent(QShowEvent* event)
     }
 }
 
-void CStatusBar::hideEvent(QHideEvent* event)
+void StatusBar::hideEvent(QHideEvent* event)
 {
     QStatusBar::hideEvent(event);
     m_clock->stop();
 }
 
-QString CStatusBar::ClockText(const QDateTime& when)
+QString StatusBar::ClockText(const QDateTime& when)
 {
     if (!when.isValid())
         return QStringLiteral("Invalid DateTime");
@@ -78,17 +78,17 @@ QString CStatusBar::ClockText(const QDateTime& when)
     return date + QLatin1Char(' ') + locale.toString(when.time(), QLocale::LongFormat);
 }
 
-void CStatusBar::SetInformationText(const QString& text)
+void StatusBar::SetInformationText(const QString& text)
 {
     m_information->setText(text.isEmpty() ? LoadResourceString(IDS_READY) : text);
 }
 
-void CStatusBar::SetCompletionText(const QString& text)
+void StatusBar::SetCompletionText(const QString& text)
 {
     m_completion->setText(text);
 }
 
-QList<QPair<QString, QWidget*>> CStatusBar::Elements() const
+QList<QPair<QString, QWidget*>> StatusBar::Elements() const
 {
     return {{LoadResourceString(IDS_INFORMATION_PANE), m_information},
             {LoadResourceString(IDS_COMPLETION_PANE), m_completion},
@@ -96,7 +96,7 @@ QList<QPair<QString, QWidget*>> CStatusBar::Elements() const
             {LoadResourceString(IDS_DATETIME_PANE), m_dateTime}};
 }
 
-void CStatusBar::contextMenuEvent(QContextMenuEvent* event)
+void StatusBar::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     for (const auto& [label, element] : Elements()) {

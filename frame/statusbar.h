@@ -9,10 +9,10 @@ class QTimer;
 // The status bar: the information pane ("Ready", or the text of the job that prints), the
 // completion pane, the progress bar and the one-second clock, which rests while hidden. Its
 // context menu shows and hides each element by its label.
-class CStatusBar : public QStatusBar {
+class StatusBar : public QStatusBar {
     Q_OBJECT
 public:
-    explicit CStatusBar(QWidget* parent = nullptr);
+    explicit StatusBar(QWidget* parent = nullptr);
 
     void SetInformationText(const QString& text);
     void SetCompletionText(const QString& text);

@@ -15,7 +15,7 @@
 namespace {
 class DesktopTray : public TrayBackend {
 public:
-    explicit DesktopTray(CTrayIcon* owner)
+    explicit DesktopTray(TrayIcon* owner)
         : m_owner(owner)
     {
     }
@@ -27,7 +27,7 @@ public:
     {
         if (!m_icon) {
             m_icon = std::make_unique<QSystemTrayIcon>(OwnIcon(QStringLiteral("vextrane")));
-            CTrayIcon* owner = m_owner;
+            TrayIcon* owner = m_owner;
             QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, owner, [owner](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger)
                     emit owner->selected();
@@ -58,27 +58,27 @@ public:
     QRect Geometry() const override { return m_icon && m_icon->isVisible() ? m_icon->geometry() : QRect(); }
 
 private:
-    CTrayIcon* m_owner;
+    TrayIcon* m_owner;
     std::unique_ptr<QSystemTrayIcon> m_icon;
 };
 
-CTrayIcon::BackendFactory g_backendFactory;
+TrayIcon::BackendFactory g_backendFactory;
 }
 
-CTrayIcon::CTrayIcon(QObject* parent)
+TrayIcon::TrayIcon(QObject* parent)
     : QObject(parent)
     , m_backend(g_backendFactory ? g_backendFactory(this) : std::make_unique<DesktopTray>(this))
 {
 }
 
-CTrayIcon::~CTrayIcon() = default;
+TrayIcon::~TrayIcon() = default;
 
-void CTrayIcon::SetBackendFactory(BackendFactory factory)
+void TrayIcon::SetBackendFactory(BackendFactory factory)
 {
     g_backendFactory = std::move(factory);
 }
 
-void CTrayIcon::AddNotificationIcon(const NOTIFYICONDATA& nid, QMenu* menu)
+void TrayIcon::AddNotificationIcon(const NOTIFYICONDATA& nid, QMenu* menu)
 {
     m_menu = menu;
     m_tip = nid.szTip;
@@ -90,12 +90,12 @@ void CTrayIcon::AddNotificationIcon(const NOTIFYICONDATA& nid, QMenu* menu)
     if (!m_waitForTray) {
         m_waitForTray = m_backend->WatchForTray(this);
         if (m_waitForTray)
-            connect(m_waitForTray, &NotificationAreaWatcher::changed, this, &CTrayIcon::StopWaitingIfAdded);
+            connect(m_waitForTray, &NotificationAreaWatcher::changed, this, &TrayIcon::StopWaitingIfAdded);
     }
     StopWaitingIfAdded();
 }
 
-void CTrayIcon::StopWaitingIfAdded()
+void TrayIcon::StopWaitingIfAdded()
 {
     if (!m_waitForTray || !TryAdd())
         return;
@@ -105,7 +105,7 @@ void CTrayIcon::StopWaitingIfAdded()
     m_waitForTray = nullptr;
 }
 
-bool CTrayIcon::TryAdd()
+bool TrayIcon::TryAdd()
 {
     if (!m_backend->Available())
         return false;
@@ -114,7 +114,7 @@ bool CTrayIcon::TryAdd()
     return true;
 }
 
-bool CTrayIcon::Request(uint32_t message, const NOTIFYICONDATA& nid)
+bool TrayIcon::Request(uint32_t message, const NOTIFYICONDATA& nid)
 {
     if (QThread::currentThread() == thread()) {
         Apply(message, nid);
@@ -125,7 +125,7 @@ bool CTrayIcon::Request(uint32_t message, const NOTIFYICONDATA& nid)
     return m_added;
 }
 
-void CTrayIcon::Apply(uint32_t message, const NOTIFYICONDATA& nid)
+void TrayIcon::Apply(uint32_t message, const NOTIFYICONDATA& nid)
 {
     if (message == NIM_DELETE && m_waitForTray) {
         delete m_waitForTray;

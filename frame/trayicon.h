@@ -28,15 +28,15 @@ public:
 
 // The notification-area icon, driven from the frame's record: requests from any thread (a print
 // job's balloons) are carried out on the GUI thread.
-class CTrayIcon : public QObject {
+class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    explicit CTrayIcon(QObject* parent = nullptr);
-    ~CTrayIcon() override;
+    explicit TrayIcon(QObject* parent = nullptr);
+    ~TrayIcon() override;
 
     // Makes the backend of the icons created from now on (tests put a double in place of the
     // desktop's tray); an empty factory restores the desktop's.
-    using BackendFactory = std::function<std::unique_ptr<TrayBackend>(CTrayIcon*)>;
+    using BackendFactory = std::function<std::unique_ptr<TrayBackend>(TrayIcon*)>;
     static void SetBackendFactory(BackendFactory factory);
 
     // Adds the icon with its tip and menu; nothing where the desktop has no notification area.

@@ -7,22 +7,14 @@
 // Our record for the notification-area icon's data; the balloon fields are what a print job
 // changes on its own copy.
 struct NOTIFYICONDATA {
-    uint32_t cbSize = 976;
-    uintptr_t hWnd = 0;
-    uint32_t uID = 0;
     uint32_t uFlags = 0;
-    uint32_t uCallbackMessage = 0;
     QString szTip;
     QString szInfo;
     QString szInfoTitle;
-    uint32_t uVersion = 0;
-    uint32_t dwInfoFlags = 0;
 };
 
-constexpr uint32_t NIM_ADD = 0, NIM_MODIFY = 1, NIM_DELETE = 2, NIM_SETVERSION = 4;
-constexpr uint32_t NIF_MESSAGE = 0x01, NIF_ICON = 0x02, NIF_TIP = 0x04, NIF_INFO = 0x10,
-                   NIF_REALTIME = 0x40, NIF_SHOWTIP = 0x80;
-constexpr uint32_t NIIF_INFO = 1;
+constexpr uint32_t NIM_MODIFY = 1, NIM_DELETE = 2;
+constexpr uint32_t NIF_INFO = 0x10, NIF_REALTIME = 0x40, NIF_SHOWTIP = 0x80;
 
 // Hands a notification-icon request to whoever drives the tray (on the GUI thread); without one
 // the request is dropped, as on a desktop without a notification area.

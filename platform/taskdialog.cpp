@@ -10,12 +10,12 @@
 #include <QVBoxLayout>
 
 namespace {
-QStyle::StandardPixmap PixmapFor(CTaskDialog::Icon icon)
+QStyle::StandardPixmap PixmapFor(TaskDialog::Icon icon)
 {
     switch (icon) {
-    case CTaskDialog::Icon::Information:
+    case TaskDialog::Icon::Information:
         return QStyle::SP_MessageBoxInformation;
-    case CTaskDialog::Icon::Warning:
+    case TaskDialog::Icon::Warning:
         return QStyle::SP_MessageBoxWarning;
     default:
         return QStyle::SP_MessageBoxCritical;
@@ -23,7 +23,7 @@ QStyle::StandardPixmap PixmapFor(CTaskDialog::Icon icon)
 }
 }
 
-CTaskDialog::CTaskDialog(const Config& config, QWidget* parent)
+TaskDialog::TaskDialog(const Config& config, QWidget* parent)
     : QDialog(parent)
     , m_config(config)
 {
@@ -85,12 +85,12 @@ CTaskDialog::CTaskDialog(const Config& config, QWidget* parent)
     setExpanded(false);
 }
 
-bool CTaskDialog::isExpanded() const
+bool TaskDialog::isExpanded() const
 {
     return m_details->isVisibleTo(this);
 }
 
-void CTaskDialog::setExpanded(bool expanded)
+void TaskDialog::setExpanded(bool expanded)
 {
     m_details->setVisible(expanded);
     m_expander->setArrowType(expanded ? Qt::UpArrow : Qt::DownArrow);

@@ -7,7 +7,7 @@ class QToolButton;
 
 // A small task dialog: title, main instruction, content, icon, expandable details with its two
 // expander labels, one OK button. Esc and the close box close it like OK.
-class CTaskDialog : public QDialog {
+class TaskDialog : public QDialog {
     Q_OBJECT
 public:
     enum class Icon { None, Information, Warning, Error };
@@ -22,7 +22,7 @@ public:
         Icon icon = Icon::None;
     };
 
-    explicit CTaskDialog(const Config& config, QWidget* parent = nullptr);
+    explicit TaskDialog(const Config& config, QWidget* parent = nullptr);
 
     bool isExpanded() const;
     void setExpanded(bool expanded);

@@ -89,7 +89,7 @@ QString FormatEditValue(const QString& text)
     return QString::asprintf("%02d", ReadEditInt(text));
 }
 
-CScheduler::CScheduler(CQueueRunner* runner, QObject* parent)
+Scheduler::Scheduler(QueueRunner* runner, QObject* parent)
     : QObject(parent)
     , m_runner(runner)
     , m_clock([] { return std::time(nullptr); })
@@ -99,12 +99,12 @@ CScheduler::CScheduler(CQueueRunner* runner, QObject* parent)
         g_hSchedulerStopEvent = new AutoResetEvent;
 }
 
-CScheduler::~CScheduler()
+Scheduler::~Scheduler()
 {
     StopThreadAndWait();
 }
 
-CScheduler::Outcome CScheduler::OnToggle(const QString& hoursText, const QString& minutesText)
+Scheduler::Outcome Scheduler::OnToggle(const QString& hoursText, const QString& minutesText)
 {
     const bool scheduled = !m_runner->IsScheduled();
     m_runner->SetScheduled(scheduled);
@@ -153,17 +153,17 @@ CScheduler::Outcome CScheduler::OnToggle(const QString& hoursText, const QString
     return Outcome::Armed;
 }
 
-bool CScheduler::EditsEnabled() const
+bool Scheduler::EditsEnabled() const
 {
     return !m_runner->IsScheduled();
 }
 
-bool CScheduler::ButtonChecked() const
+bool Scheduler::ButtonChecked() const
 {
     return m_runner->IsScheduled();
 }
 
-QString CScheduler::UpdateButtonCaption()
+QString Scheduler::UpdateButtonCaption()
 {
     if (m_runner->IsScheduled())
         return LoadResourceString(IDS_STOP_SCHEDULER);
@@ -172,7 +172,7 @@ QString CScheduler::UpdateButtonCaption()
     return LoadResourceString(IDS_START_SCHEDULER);
 }
 
-void CScheduler::StopThreadAndWait()
+void Scheduler::StopThreadAndWait()
 {
     if (!m_thread.joinable())
         return;
@@ -187,7 +187,7 @@ void CScheduler::StopThreadAndWait()
     joiner.join();
 }
 
-void CScheduler::StopForExit()
+void Scheduler::StopForExit()
 {
     StopThreadAndWait();
 }

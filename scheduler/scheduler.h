@@ -9,7 +9,7 @@
 #include <functional>
 #include <thread>
 
-class CQueueRunner;
+class QueueRunner;
 class JobNotifyChannel;
 
 // The record the scheduler thread gets: whom to tell, and when (an absolute instant in the file-
@@ -36,13 +36,13 @@ int ReadEditInt(const QString& text);
 QString FormatEditValue(const QString& text);
 
 // The scheduler commands of the queue view: holds the queue until a time of day.
-class CScheduler : public QObject {
+class Scheduler : public QObject {
     Q_OBJECT
 public:
     enum class Outcome { Armed, Disarmed, OutOfRange, ConversionFailed, NotLater };
 
-    explicit CScheduler(CQueueRunner* runner, QObject* parent = nullptr);
-    ~CScheduler() override;
+    explicit Scheduler(QueueRunner* runner, QObject* parent = nullptr);
+    ~Scheduler() override;
 
     // The clock the toggle reads; the system's by default.
     void SetClock(std::function<std::time_t()> clock) { m_clock = std::move(clock); }
@@ -65,7 +65,7 @@ public:
 private:
     void StopThreadAndWait();
 
-    CQueueRunner* m_runner;
+    QueueRunner* m_runner;
     std::function<std::time_t()> m_clock;
     SCHEDULE_INFO m_info;
     std::thread m_thread;

@@ -44,14 +44,14 @@ private:
 
 CFileView::CFileView(CMFCShellTreeCtrl* tree, QWidget* parent)
     : QDockWidget(LoadResourceString(IDS_CONTENTS_PANE), parent)
-    , m_wndList(new CMFCShellListCtrlView)
+    , m_list(new CMFCShellListCtrlView)
 {
     setObjectName(QStringLiteral("contentsPane"));
-    setWidget(new Client(this, m_wndList));
-    setFocusProxy(m_wndList);
-    tree->SetRelatedList(m_wndList);
-    m_wndList->SetRelatedTree(tree);
-    m_wndList->DisplayFolder(StartFolder());
+    setWidget(new Client(this, m_list));
+    setFocusProxy(m_list);
+    tree->SetRelatedList(m_list);
+    m_list->SetRelatedTree(tree);
+    m_list->DisplayFolder(StartFolder());
 }
 
 QString CFileView::StartFolder()
@@ -68,5 +68,5 @@ QString CFileView::StartFolder()
 
 void CFileView::UpdateColumnWidths(int clientWidth)
 {
-    ApplyColumnWidths(m_wndList->Header(), clientWidth, m_scrollBarWidth);
+    ApplyColumnWidths(m_list->Header(), clientWidth, m_scrollBarWidth);
 }

@@ -12,7 +12,7 @@ class CFileView : public QDockWidget {
 public:
     CFileView(CMFCShellTreeCtrl* tree, QWidget* parent = nullptr);
 
-    CMFCShellListCtrlView* List() const { return m_wndList; }
+    CMFCShellListCtrlView* List() const { return m_list; }
     // The scroll bar's width the column widths allow for; the style's by default.
     void SetScrollBarWidth(int width) { m_scrollBarWidth = width; }
     // Name takes half of the width left beside the scroll bar, the other columns share the rest.
@@ -25,6 +25,6 @@ public:
 private:
     class Client;
 
-    CMFCShellListCtrlView* m_wndList;
+    CMFCShellListCtrlView* m_list;
     int m_scrollBarWidth = -1;
 };

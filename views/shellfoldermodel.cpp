@@ -99,7 +99,7 @@ void FolderLister::List(const QString& folder, quint64 generation)
         emit this->batch(generation, batch, true);
 }
 
-CShellFolderModel::CShellFolderModel(QObject* parent)
+ShellFolderModel::ShellFolderModel(QObject* parent)
     : QAbstractTableModel(parent)
     , m_current(std::make_shared<std::atomic<quint64>>(0))
     , m_thread(new QThread(this))
@@ -110,15 +110,15 @@ CShellFolderModel::CShellFolderModel(QObject* parent)
     m_thread->setObjectName(QStringLiteral("FolderLister"));
     m_lister->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_lister, &QObject::deleteLater);
-    connect(m_lister, &FolderLister::batch, this, &CShellFolderModel::OnBatch);
+    connect(m_lister, &FolderLister::batch, this, &ShellFolderModel::OnBatch);
     m_thread->start();
     m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(kReloadDelayMs);
-    connect(&m_reloadTimer, &QTimer::timeout, this, &CShellFolderModel::Reload);
+    connect(&m_reloadTimer, &QTimer::timeout, this, &ShellFolderModel::Reload);
     connect(m_watcher, &FolderWatcher::folderChanged, this, [this] { m_reloadTimer.start(); });
 }
 
-CShellFolderModel::~CShellFolderModel()
+ShellFolderModel::~ShellFolderModel()
 {
     // A listing in progress sees it is stale and ends.
     m_current->store(0);
@@ -126,7 +126,7 @@ CShellFolderModel::~CShellFolderModel()
     m_thread->wait();
 }
 
-void CShellFolderModel::SetFolder(const QString& path)
+void ShellFolderModel::SetFolder(const QString& path)
 {
     m_watcher->RemoveAll();
     m_folder = path;
@@ -138,13 +138,13 @@ void CShellFolderModel::SetFolder(const QString& path)
     Start(false);
 }
 
-void CShellFolderModel::Reload()
+void ShellFolderModel::Reload()
 {
     m_reloadTimer.stop();
     Start(true);
 }
 
-void CShellFolderModel::Start(bool swapWhenDone)
+void ShellFolderModel::Start(bool swapWhenDone)
 {
     m_generation++;
     m_current->store(m_generation);
@@ -156,7 +156,7 @@ void CShellFolderModel::Start(bool swapWhenDone)
     }, Qt::QueuedConnection);
 }
 
-void CShellFolderModel::OnBatch(quint64 generation, const QList<ShellItem>& items, bool last)
+void ShellFolderModel::OnBatch(quint64 generation, const QList<ShellItem>& items, bool last)
 {
     if (generation != m_generation)
         return;
@@ -182,7 +182,7 @@ void CShellFolderModel::OnBatch(quint64 generation, const QList<ShellItem>& item
     emit loaded();
 }
 
-QString CShellFolderModel::ItemPath(int row) const
+QString ShellFolderModel::ItemPath(int row) const
 {
     if (row < 0 || row >= m_items.size() || m_folder.isEmpty())
         return {};
@@ -190,17 +190,17 @@ QString CShellFolderModel::ItemPath(int row) const
     return m_folder.endsWith(QLatin1Char('/')) ? m_folder + name : m_folder + QLatin1Char('/') + name;
 }
 
-int CShellFolderModel::rowCount(const QModelIndex& parent) const
+int ShellFolderModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_items.size());
 }
 
-int CShellFolderModel::columnCount(const QModelIndex& parent) const
+int ShellFolderModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QString CShellFolderModel::TypeText(const ShellItem& item) const
+QString ShellFolderModel::TypeText(const ShellItem& item) const
 {
     // A type the desktop does not know is named by the file's extension, as file managers do.
     if (item.mimeName == QLatin1String("application/octet-stream")) {
@@ -212,7 +212,7 @@ QString CShellFolderModel::TypeText(const ShellItem& item) const
     return TypeText(item.mimeName);
 }
 
-QString CShellFolderModel::TypeText(const QString& mimeName) const
+QString ShellFolderModel::TypeText(const QString& mimeName) const
 {
     auto it = m_typeTexts.constFind(mimeName);
     if (it == m_typeTexts.constEnd())
@@ -220,7 +220,7 @@ QString CShellFolderModel::TypeText(const QString& mimeName) const
     return *it;
 }
 
-QIcon CShellFolderModel::TypeIcon(const QString& mimeName) const
+QIcon ShellFolderModel::TypeIcon(const QString& mimeName) const
 {
     auto it = m_typeIcons.constFind(mimeName);
     if (it == m_typeIcons.constEnd()) {
@@ -230,7 +230,7 @@ QIcon CShellFolderModel::TypeIcon(const QString& mimeName) const
     return *it;
 }
 
-QVariant CShellFolderModel::data(const QModelIndex& index, int role) const
+QVariant ShellFolderModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_items.size())
         return {};
@@ -256,7 +256,7 @@ QVariant CShellFolderModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-QVariant CShellFolderModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant ShellFolderModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal)
         return {};
@@ -273,7 +273,7 @@ QVariant CShellFolderModel::headerData(int section, Qt::Orientation orientation,
     return {};
 }
 
-void CShellFolderModel::sort(int column, Qt::SortOrder order)
+void ShellFolderModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= ColumnCount)
         return;
@@ -282,7 +282,7 @@ void CShellFolderModel::sort(int column, Qt::SortOrder order)
     ApplySort();
 }
 
-void CShellFolderModel::ApplySort()
+void ShellFolderModel::ApplySort()
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();

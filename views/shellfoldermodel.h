@@ -42,13 +42,13 @@ private:
 // The non-folder, non-hidden items of one folder, with the columns "Name", "Size", "Type" and
 // "Modified". Folders are read off the GUI thread, so a huge folder never stalls the window; the
 // folder is watched and read again when it changes.
-class CShellFolderModel : public QAbstractTableModel {
+class ShellFolderModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { Name, Size, Type, Modified, ColumnCount };
 
-    explicit CShellFolderModel(QObject* parent = nullptr);
-    ~CShellFolderModel() override;
+    explicit ShellFolderModel(QObject* parent = nullptr);
+    ~ShellFolderModel() override;
 
     // Lists a folder anew: its rows appear as they are read. An empty path lists nothing.
     void SetFolder(const QString& path);

@@ -83,7 +83,7 @@ private:
 
 CMFCShellListCtrl::CMFCShellListCtrl(QWidget* parent)
     : QWidget(parent)
-    , m_model(new CShellFolderModel(this))
+    , m_model(new ShellFolderModel(this))
     , m_details(new QTreeView)
     , m_icons(new QListView)
     , m_stack(new QStackedLayout(this))
@@ -113,7 +113,7 @@ CMFCShellListCtrl::CMFCShellListCtrl(QWidget* parent)
     QHeaderView* header = m_details->header();
     header->setSectionsMovable(true);
     header->setStretchLastSection(false);
-    header->setSortIndicator(CShellFolderModel::Name, Qt::AscendingOrder);
+    header->setSortIndicator(ShellFolderModel::Name, Qt::AscendingOrder);
     m_details->setSortingEnabled(true);
 
     m_icons->setModel(m_model);
@@ -190,7 +190,7 @@ void CMFCShellListCtrl::KeepSelection()
     const QItemSelectionModel* selection = m_details->selectionModel();
     for (const QModelIndex& index : selection->selectedRows())
         m_kept.names << index.data().toString();
-    m_kept.current = selection->currentIndex().siblingAtColumn(CShellFolderModel::Name).data().toString();
+    m_kept.current = selection->currentIndex().siblingAtColumn(ShellFolderModel::Name).data().toString();
 }
 
 void CMFCShellListCtrl::RestoreSelection()
@@ -202,10 +202,10 @@ void CMFCShellListCtrl::RestoreSelection()
     QItemSelection rows;
     QModelIndex current;
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        const QModelIndex index = m_model->index(row, CShellFolderModel::Name);
+        const QModelIndex index = m_model->index(row, ShellFolderModel::Name);
         const QString name = index.data().toString();
         if (names.contains(name))
-            rows.select(index, index.siblingAtColumn(CShellFolderModel::ColumnCount - 1));
+            rows.select(index, index.siblingAtColumn(ShellFolderModel::ColumnCount - 1));
         if (name == kept.current)
             current = index;
     }
@@ -293,7 +293,7 @@ CMFCShellListCtrl::HitTestInfo CMFCShellListCtrl::HitTest(const QPoint& viewport
     HitTestInfo info;
     info.item = index.row();
     // Another column of the details view shows a detail of the item's label.
-    info.onLabel = index.column() != CShellFolderModel::Name
+    info.onLabel = index.column() != ShellFolderModel::Name
         || (ItemPartRect(index, QStyle::SE_ItemViewItemText).contains(viewportPos)
             && !ItemPartRect(index, QStyle::SE_ItemViewItemDecoration).contains(viewportPos));
     return info;
@@ -340,7 +340,7 @@ bool CMFCShellListCtrl::eventFilter(QObject* watched, QEvent* event)
         // From the keyboard: at the current item's label, if there is a current item.
         const QModelIndex current = view->currentIndex();
         if (current.isValid()) {
-            const QPoint at = ItemPartRect(current.siblingAtColumn(CShellFolderModel::Name), QStyle::SE_ItemViewItemText).center();
+            const QPoint at = ItemPartRect(current.siblingAtColumn(ShellFolderModel::Name), QStyle::SE_ItemViewItemText).center();
             OnRightClick(at, view->viewport()->mapToGlobal(at));
         }
         return true;

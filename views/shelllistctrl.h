@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class CMFCShellTreeCtrl;
-class CShellFolderModel;
+class ShellFolderModel;
 class QAbstractItemView;
 class QHeaderView;
 class QListView;
@@ -53,7 +53,7 @@ public:
     // Where a part of an item (its image, its text) is drawn in the current view.
     QRect ItemPartRect(const QModelIndex& index, QStyle::SubElement part) const;
 
-    CShellFolderModel* Model() const { return m_model; }
+    ShellFolderModel* Model() const { return m_model; }
     QTreeView* DetailsView() const { return m_details; }
     QListView* IconView() const { return m_icons; }
     QAbstractItemView* CurrentView() const;
@@ -71,7 +71,7 @@ private:
     // A folder read again (it changed on disk, or Refresh) keeps what the user had selected.
     void KeepSelection();
     void RestoreSelection();
-    CShellFolderModel* m_model;
+    ShellFolderModel* m_model;
     QTreeView* m_details;
     QListView* m_icons;
     QStackedLayout* m_stack;

@@ -11,7 +11,7 @@
 
 CMFCShellTreeCtrl::CMFCShellTreeCtrl(QWidget* parent)
     : QTreeView(parent)
-    , m_model(new CShellTreeModel(this))
+    , m_model(new ShellTreeModel(this))
 {
     setObjectName(QStringLiteral("folderTree"));
     setHeaderHidden(true);

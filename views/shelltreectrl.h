@@ -4,7 +4,7 @@
 #include <QTreeView>
 
 class CMFCShellListCtrl;
-class CShellTreeModel;
+class ShellTreeModel;
 
 // The folder tree: folders only, hidden ones left out, under one root item, the file system's
 // root. Items are read when they are expanded. Selecting a folder shows it in the related list;
@@ -22,7 +22,7 @@ public:
     QString SelectedPath() const;
     // Reads the tree anew from its root, closing every branch.
     void Refresh();
-    CShellTreeModel* Model() const { return m_model; }
+    ShellTreeModel* Model() const { return m_model; }
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -34,7 +34,7 @@ private:
     void KeepOnlyBranchOpen(const QModelIndex& index);
     void ScrollToCurrent();
 
-    CShellTreeModel* m_model;
+    ShellTreeModel* m_model;
     CMFCShellListCtrl* m_relatedList = nullptr;
     bool m_fromList = false;
     // The branch to keep open once a click has made its folder current and selected it.

@@ -50,7 +50,7 @@ void SubfolderLister::UnwatchAll()
         m_watcher->RemoveAll();
 }
 
-CShellTreeModel::CShellTreeModel(QObject* parent)
+ShellTreeModel::ShellTreeModel(QObject* parent)
     : QAbstractItemModel(parent)
     , m_current(std::make_shared<std::atomic<quint64>>(m_generation))
     , m_thread(new QThread(this))
@@ -61,8 +61,8 @@ CShellTreeModel::CShellTreeModel(QObject* parent)
     m_thread->setObjectName(QStringLiteral("SubfolderLister"));
     m_lister->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_lister, &QObject::deleteLater);
-    connect(m_lister, &SubfolderLister::listed, this, &CShellTreeModel::OnListed);
-    connect(m_lister, &SubfolderLister::folderChanged, this, &CShellTreeModel::OnFolderChanged);
+    connect(m_lister, &SubfolderLister::listed, this, &ShellTreeModel::OnListed);
+    connect(m_lister, &SubfolderLister::folderChanged, this, &ShellTreeModel::OnFolderChanged);
     m_thread->start();
     auto root = std::make_unique<Node>();
     root->name = QStringLiteral("/");
@@ -71,14 +71,14 @@ CShellTreeModel::CShellTreeModel(QObject* parent)
     m_invisibleRoot.state = Node::Read;
 }
 
-CShellTreeModel::~CShellTreeModel()
+ShellTreeModel::~ShellTreeModel()
 {
     m_current->store(0);
     m_thread->quit();
     m_thread->wait();
 }
 
-void CShellTreeModel::Reset()
+void ShellTreeModel::Reset()
 {
     beginResetModel();
     m_current->store(++m_generation);
@@ -89,17 +89,17 @@ void CShellTreeModel::Reset()
     endResetModel();
 }
 
-CShellTreeModel::Node* CShellTreeModel::NodeOf(const QModelIndex& index) const
+ShellTreeModel::Node* ShellTreeModel::NodeOf(const QModelIndex& index) const
 {
     return index.isValid() ? static_cast<Node*>(index.internalPointer()) : const_cast<Node*>(&m_invisibleRoot);
 }
 
-QModelIndex CShellTreeModel::IndexOf(Node* node) const
+QModelIndex ShellTreeModel::IndexOf(Node* node) const
 {
     return node == &m_invisibleRoot ? QModelIndex() : createIndex(node->row, 0, node);
 }
 
-QModelIndex CShellTreeModel::index(int row, int column, const QModelIndex& parent) const
+QModelIndex ShellTreeModel::index(int row, int column, const QModelIndex& parent) const
 {
     const Node* node = NodeOf(parent);
     if (column != 0 || row < 0 || size_t(row) >= node->children.size())
@@ -107,36 +107,36 @@ QModelIndex CShellTreeModel::index(int row, int column, const QModelIndex& paren
     return createIndex(row, 0, node->children[size_t(row)].get());
 }
 
-QModelIndex CShellTreeModel::parent(const QModelIndex& index) const
+QModelIndex ShellTreeModel::parent(const QModelIndex& index) const
 {
     if (!index.isValid())
         return {};
     return IndexOf(NodeOf(index)->parent);
 }
 
-int CShellTreeModel::rowCount(const QModelIndex& parent) const
+int ShellTreeModel::rowCount(const QModelIndex& parent) const
 {
     return int(NodeOf(parent)->children.size());
 }
 
-int CShellTreeModel::columnCount(const QModelIndex&) const
+int ShellTreeModel::columnCount(const QModelIndex&) const
 {
     return 1;
 }
 
-bool CShellTreeModel::hasChildren(const QModelIndex& parent) const
+bool ShellTreeModel::hasChildren(const QModelIndex& parent) const
 {
     // Until a folder is read it may have subfolders.
     const Node* node = NodeOf(parent);
     return node->state != Node::Read || !node->children.empty();
 }
 
-bool CShellTreeModel::canFetchMore(const QModelIndex& parent) const
+bool ShellTreeModel::canFetchMore(const QModelIndex& parent) const
 {
     return NodeOf(parent)->state == Node::Unread;
 }
 
-void CShellTreeModel::fetchMore(const QModelIndex& parent)
+void ShellTreeModel::fetchMore(const QModelIndex& parent)
 {
     Node* node = NodeOf(parent);
     if (node->state != Node::Unread)
@@ -145,14 +145,14 @@ void CShellTreeModel::fetchMore(const QModelIndex& parent)
     ListOnThread(FilePath(parent), true);
 }
 
-void CShellTreeModel::ListOnThread(const QString& path, bool watch)
+void ShellTreeModel::ListOnThread(const QString& path, bool watch)
 {
     QMetaObject::invokeMethod(m_lister, [lister = m_lister, path, generation = m_generation, watch] {
         lister->List(path, generation, watch);
     }, Qt::QueuedConnection);
 }
 
-void CShellTreeModel::SetChildren(Node* node, const QStringList& names)
+void ShellTreeModel::SetChildren(Node* node, const QStringList& names)
 {
     const bool first = node->state != Node::Read;
     node->state = Node::Read;
@@ -207,13 +207,13 @@ void CShellTreeModel::SetChildren(Node* node, const QStringList& names)
     }
 }
 
-void CShellTreeModel::Renumber(Node* node, int from)
+void ShellTreeModel::Renumber(Node* node, int from)
 {
     for (size_t row = size_t(from); row < node->children.size(); ++row)
         node->children[row]->row = int(row);
 }
 
-void CShellTreeModel::OnListed(quint64 generation, const QString& path, const QStringList& names)
+void ShellTreeModel::OnListed(quint64 generation, const QString& path, const QStringList& names)
 {
     if (generation != m_generation)
         return;
@@ -223,7 +223,7 @@ void CShellTreeModel::OnListed(quint64 generation, const QString& path, const QS
         SetChildren(node, names);
 }
 
-void CShellTreeModel::OnFolderChanged(const QString& path)
+void ShellTreeModel::OnFolderChanged(const QString& path)
 {
     Node* node = Find(path);
     if (!node || node->state != Node::Read)
@@ -232,14 +232,14 @@ void CShellTreeModel::OnFolderChanged(const QString& path)
     ListOnThread(path, false);
 }
 
-CShellTreeModel::Node* CShellTreeModel::Child(const Node* node, const QString& name)
+ShellTreeModel::Node* ShellTreeModel::Child(const Node* node, const QString& name)
 {
     const auto it = std::find_if(node->children.begin(), node->children.end(),
                                  [&](const std::unique_ptr<Node>& child) { return child->name == name; });
     return it == node->children.end() ? nullptr : it->get();
 }
 
-CShellTreeModel::Node* CShellTreeModel::Find(const QString& path) const
+ShellTreeModel::Node* ShellTreeModel::Find(const QString& path) const
 {
     Node* node = m_invisibleRoot.children.front().get();
     for (const QString& component : QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
@@ -249,7 +249,7 @@ CShellTreeModel::Node* CShellTreeModel::Find(const QString& path) const
     return node;
 }
 
-QModelIndex CShellTreeModel::Index(const QString& path)
+QModelIndex ShellTreeModel::Index(const QString& path)
 {
     if (!QDir::isAbsolutePath(path))
         return {};
@@ -268,7 +268,7 @@ QModelIndex CShellTreeModel::Index(const QString& path)
     return IndexOf(node);
 }
 
-QString CShellTreeModel::FilePath(const QModelIndex& index) const
+QString ShellTreeModel::FilePath(const QModelIndex& index) const
 {
     if (!index.isValid())
         return {};
@@ -279,7 +279,7 @@ QString CShellTreeModel::FilePath(const QModelIndex& index) const
     return QLatin1Char('/') + names.join(QLatin1Char('/'));
 }
 
-QVariant CShellTreeModel::data(const QModelIndex& index, int role) const
+QVariant ShellTreeModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};

@@ -35,11 +35,11 @@ private:
 // subfolders are read off the GUI thread when it is expanded, so a folder of a hundred thousand
 // files never stalls the window; the folders on the way to a path asked for are read at once.
 // Folders read are watched, and folders that come or go there show up or go.
-class CShellTreeModel : public QAbstractItemModel {
+class ShellTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
-    explicit CShellTreeModel(QObject* parent = nullptr);
-    ~CShellTreeModel() override;
+    explicit ShellTreeModel(QObject* parent = nullptr);
+    ~ShellTreeModel() override;
 
     // The item of a folder path; invalid when the tree does not show that folder.
     QModelIndex Index(const QString& path);

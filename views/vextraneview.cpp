@@ -10,8 +10,8 @@ CVextraneView::CVextraneView(QueueRunnerHost* host, QWidget* parent)
     : QWidget(parent)
     , m_host(host)
     , m_list(new CMFCListCtrlView(&m_queue))
-    , m_runner(new CQueueRunner(&m_queue, host, this))
-    , m_scheduler(new CScheduler(m_runner, this))
+    , m_runner(new QueueRunner(&m_queue, host, this))
+    , m_scheduler(new Scheduler(m_runner, this))
 {
     setObjectName(QStringLiteral("queueView"));
     auto* layout = new QVBoxLayout(this);

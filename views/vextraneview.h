@@ -6,8 +6,8 @@
 #include <QWidget>
 
 class CMFCListCtrlView;
-class CQueueRunner;
-class CScheduler;
+class QueueRunner;
+class Scheduler;
 class QueueRunnerHost;
 
 // The queue view that fills the main window: the queue list, the queue runner and the scheduler.
@@ -24,13 +24,13 @@ public:
     // The frame's current printer, which new rows name.
     QString SelectedPrinter() const;
     CMFCListCtrlView* List() const { return m_list; }
-    CQueueRunner* Runner() const { return m_runner; }
-    CScheduler* Scheduler() const { return m_scheduler; }
+    QueueRunner* Runner() const { return m_runner; }
+    Scheduler* QueueScheduler() const { return m_scheduler; }
 
 private:
     QueueModel m_queue;
     QueueRunnerHost* m_host;
     CMFCListCtrlView* m_list;
-    CQueueRunner* m_runner;
-    CScheduler* m_scheduler;
+    QueueRunner* m_runner;
+    Scheduler* m_scheduler;
 };

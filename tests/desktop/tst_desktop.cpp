@@ -103,10 +103,10 @@ class TestDesktop : public QObject {
     }
     void ClickIcon(CMainFrame& frame, int button = 1)
     {
-        QTRY_VERIFY(frame.TrayIcon()->Geometry().isValid());
+        QTRY_VERIFY(frame.Tray()->Geometry().isValid());
         // Apart from the last click, so that the two are not a double click.
         QTest::qWait(QApplication::doubleClickInterval() + 100);
-        ClickAt(frame.TrayIcon()->Geometry().center(), button);
+        ClickAt(frame.Tray()->Geometry().center(), button);
     }
 
 private slots:
@@ -125,13 +125,13 @@ private slots:
         CMainFrame frame;
         ShowActive(frame);
         QVERIFY(HasTaskbarEntry(&frame));
-        QTRY_VERIFY(frame.TrayIcon()->Geometry().isValid());
+        QTRY_VERIFY(frame.Tray()->Geometry().isValid());
 
         // Resting the pointer on the icon shows its tip. The pointer moves again (by a pixel) when
         // no tip came: the tray may still have been placing the icon when it first arrived.
         bool tipShown = false;
         for (int attempt = 0; attempt < 3 && !tipShown; ++attempt) {
-            const QPoint at = frame.TrayIcon()->Geometry().center() + QPoint(0, attempt);
+            const QPoint at = frame.Tray()->Geometry().center() + QPoint(0, attempt);
             Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
             tipShown = QTest::qWaitFor([] { return !QToolTip::text().isEmpty(); }, 3000);
         }
@@ -193,7 +193,7 @@ private slots:
     {
         CMainFrame frame;
         ShowActive(frame);
-        QTRY_VERIFY(frame.TrayIcon()->Geometry().isValid());
+        QTRY_VERIFY(frame.Tray()->Geometry().isValid());
         auto balloonShown = [] {
             const QWidgetList windows = QApplication::topLevelWidgets();
             return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) { return w->isVisible() && w->inherits("QBalloonTip"); });
@@ -201,10 +201,10 @@ private slots:
         NOTIFYICONDATA nid = frame.m_nid;
         nid.uFlags = NIF_INFO;
         nid.szInfo = QStringLiteral("label.prn");
-        QVERIFY(frame.TrayIcon()->Request(NIM_MODIFY, nid));
+        QVERIFY(frame.Tray()->Request(NIM_MODIFY, nid));
         QTRY_VERIFY(balloonShown());
         nid.szInfo.clear();
-        QVERIFY(frame.TrayIcon()->Request(NIM_MODIFY, nid));
+        QVERIFY(frame.Tray()->Request(NIM_MODIFY, nid));
         QTRY_VERIFY(!balloonShown());
     }
 
@@ -327,9 +327,9 @@ private slots:
         CMainFrame frame;
         frame.show();
         QTest::qWait(300);
-        QVERIFY(!frame.TrayIcon()->Geometry().isValid());
+        QVERIFY(!frame.Tray()->Geometry().isValid());
         StartWindowManager();
-        QTRY_VERIFY_WITH_TIMEOUT(frame.TrayIcon()->Geometry().isValid(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(frame.Tray()->Geometry().isValid(), 5000);
         ShowActive(frame);
         ClickIcon(frame);
         QTRY_VERIFY(frame.isMinimized());

@@ -159,13 +159,13 @@ private slots:
         // A click on a header sorts by that column; the selection goes along.
         QItemSelectionModel* selection = list->DetailsView()->selectionModel();
         selection->select(list->Model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        list->DetailsView()->sortByColumn(CShellFolderModel::Size, Qt::DescendingOrder);
+        list->DetailsView()->sortByColumn(ShellFolderModel::Size, Qt::DescendingOrder);
         QStringList bySize;
         for (int i = 0; i < list->GetItemCount(); ++i)
             bySize << QFileInfo(list->GetItemPath(i)).fileName();
         QCOMPARE(bySize, QStringList({"b.prn", "c.prn", "d.bin", "a.txt"}));
         QCOMPARE(list->SelectedItems(), QList<int>({3}));
-        list->DetailsView()->sortByColumn(CShellFolderModel::Name, Qt::AscendingOrder);
+        list->DetailsView()->sortByColumn(ShellFolderModel::Name, Qt::AscendingOrder);
         QCOMPARE(list->GetItemPath(0), m_folder + "/a.txt");
         QCOMPARE(list->SelectedItems(), QList<int>({0}));
 
@@ -558,7 +558,7 @@ private slots:
         CMainFrame frame;
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        CCommandRouter* router = frame.Router();
+        CommandRouter* router = frame.Router();
         CMFCShellListCtrlView* list = List(frame);
         CMFCShellTreeCtrl* tree = frame.FolderTree();
         Show(frame, m_folder + "/sub/deeper");
@@ -588,17 +588,17 @@ private slots:
         const QList<std::pair<ListViewType, unsigned>> cycle = {
             {LVS_ICON, ID_VIEW_LARGEICON}, {LVS_SMALLICON, ID_VIEW_SMALLICON}, {LVS_LIST, ID_VIEW_LIST}, {LVS_REPORT, ID_VIEW_DETAILS}};
         QCOMPARE(list->ViewType(), LVS_REPORT);
-        QCOMPARE(frame.RibbonBar()->SmallImage(IDR_VIEW_STYLE), unsigned(ID_VIEW_DETAILS));
+        QCOMPARE(frame.Ribbon()->SmallImage(IDR_VIEW_STYLE), unsigned(ID_VIEW_DETAILS));
         for (const auto& [type, command] : cycle) {
             QVERIFY(router->Execute(IDR_VIEW_STYLE));
             QCOMPARE(list->ViewType(), type);
-            QCOMPARE(frame.RibbonBar()->SmallImage(IDR_VIEW_STYLE), command);
+            QCOMPARE(frame.Ribbon()->SmallImage(IDR_VIEW_STYLE), command);
             for (const auto& [other, otherCommand] : cycle)
                 QCOMPARE(router->State(otherCommand).checked, other == type);
         }
         QVERIFY(router->Execute(ID_VIEW_LIST));
         QCOMPARE(list->ViewType(), LVS_LIST);
-        QCOMPARE(frame.RibbonBar()->SmallImage(IDR_VIEW_STYLE), unsigned(ID_VIEW_LIST));
+        QCOMPARE(frame.Ribbon()->SmallImage(IDR_VIEW_STYLE), unsigned(ID_VIEW_LIST));
         QCOMPARE(list->CurrentView(), list->IconView());
         QVERIFY(router->Execute(ID_VIEW_CONTENTS_PANE));
         QVERIFY(!router->State(IDR_VIEW_STYLE).enabled);

@@ -77,7 +77,7 @@ private slots:
         SetDefaultSpooler(spooler);
         spooler->SetPrinters({"Capture"});
         CMainFrame frame;
-        CCommandRouter* router = frame.Router();
+        CommandRouter* router = frame.Router();
         QTRY_VERIFY(frame.PrinterComboItems());
         QVERIFY(!router->State(ID_BUTTON_START).enabled);
         QVERIFY(!router->State(ID_BUTTON_STOP).enabled);
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QVERIFY(router->State(ID_VIEW_STATUS_BAR).checked);
         QVERIFY(router->Execute(ID_VIEW_STATUS_BAR));
-        QVERIFY(!frame.StatusBar()->isVisible());
+        QVERIFY(!frame.StatusPanes()->isVisible());
         QVERIFY(!router->State(ID_VIEW_STATUS_BAR).checked);
         QVERIFY(router->Execute(ID_VIEW_CONTENTS_PANE));
         QVERIFY(!frame.ContentsPane()->isVisible());
@@ -133,7 +133,7 @@ private slots:
 
     void updatesRestWhileTheLoopSleeps()
     {
-        CCommandRouter router;
+        CommandRouter router;
         int updates = 0;
         router.OnUpdate(ID_BUTTON_START, [&updates](CommandState&) { ++updates; });
         // Idle: one update before each sleep of the loop, and no wake-ups of the router's own.
@@ -442,7 +442,7 @@ private slots:
         {
             // The spooler's list comes after the window has painted; the text shown stays.
             CMainFrame frame;
-            QComboBox* combo = frame.RibbonBar()->PrinterCombo();
+            QComboBox* combo = frame.Ribbon()->PrinterCombo();
             QCOMPARE(combo->currentText(), QStringLiteral("Select printer"));
             frame.show();
             QTRY_VERIFY(combo->count() >= 3);
@@ -462,7 +462,7 @@ private slots:
         {
             // A job about to start asks for the list before the window paints, and gets it soon.
             CMainFrame frame;
-            QComboBox* combo = frame.RibbonBar()->PrinterCombo();
+            QComboBox* combo = frame.Ribbon()->PrinterCombo();
             QVERIFY(!frame.PrinterComboItems());
             QTRY_VERIFY(frame.PrinterComboItems() && frame.PrinterComboItems()->contains(QStringLiteral("Capture")));
             QCOMPARE(combo->currentText(), QStringLiteral("Capture"));
@@ -488,7 +488,7 @@ private slots:
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QTRY_COMPARE(frame.width(), 1400);
-        CRibbonBar* ribbon = frame.RibbonBar();
+        RibbonBar* ribbon = frame.Ribbon();
         const int natural = ribbon->height();
         const QList<unsigned> row = {ID_VIEW_UP, IDR_VIEW_STYLE, ID_VIEW_REFRESH, ID_STARTUP_FOLDER,
                                      ID_BUTTON_START, ID_BUTTON_STOP, ID_BUTTON_PAUSE, ID_BUTTON_SCHEDULE};
@@ -523,16 +523,16 @@ private slots:
         QTRY_VERIFY(frame.isActiveWindow());
         frame.Router()->Execute(ID_BUTTON_PAUSE);
         frame.View()->Queue()->AppendJobRow(WriteFile(m_dir.filePath("k.prn"), "keytip"), "Capture");
-        frame.RibbonBar()->SetCurrentCategory(1);
+        frame.Ribbon()->SetCurrentCategory(1);
         const QStringList before = CaptureFiles();
         QTest::keyPress(&frame, Qt::Key_Alt);
         QTest::keyRelease(&frame, Qt::Key_Alt);
-        QVERIFY(frame.RibbonBar()->VisibleKeyTips().contains("H"));
+        QVERIFY(frame.Ribbon()->VisibleKeyTips().contains("H"));
         QTest::keyClick(&frame, Qt::Key_H);
-        QCOMPARE(frame.RibbonBar()->CurrentCategory(), 0);
-        QVERIFY(frame.RibbonBar()->VisibleKeyTips().contains("T"));
+        QCOMPARE(frame.Ribbon()->CurrentCategory(), 0);
+        QVERIFY(frame.Ribbon()->VisibleKeyTips().contains("T"));
         QTest::keyClick(&frame, Qt::Key_T);
-        QVERIFY(frame.RibbonBar()->VisibleKeyTips().isEmpty());
+        QVERIFY(frame.Ribbon()->VisibleKeyTips().isEmpty());
         QVERIFY2(reports.Reports().isEmpty(), reports.Reports().isEmpty() ? "" : qPrintable(reports.Reports()[0].details));
         QTRY_COMPARE(frame.View()->Queue()->rowCount(), 0);
         QCOMPARE(WaitForNewCapture(before), std::optional<QByteArray>("keytip"));
@@ -540,11 +540,11 @@ private slots:
         QTest::keyPress(&frame, Qt::Key_Alt);
         QTest::keyRelease(&frame, Qt::Key_Alt);
         QTest::keyClick(&frame, Qt::Key_O);
-        QCOMPARE(frame.RibbonBar()->CurrentCategory(), 1);
+        QCOMPARE(frame.Ribbon()->CurrentCategory(), 1);
         QTest::keyClick(&frame, Qt::Key_Escape);
-        QVERIFY(frame.RibbonBar()->VisibleKeyTips().contains("O"));
+        QVERIFY(frame.Ribbon()->VisibleKeyTips().contains("O"));
         QTest::keyClick(&frame, Qt::Key_Escape);
-        QVERIFY(frame.RibbonBar()->VisibleKeyTips().isEmpty());
+        QVERIFY(frame.Ribbon()->VisibleKeyTips().isEmpty());
         frame.ExitApplication();
     }
 
@@ -555,24 +555,24 @@ private slots:
         frame.resize(1100, 640);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        QCOMPARE(frame.StatusBar()->InformationPane()->text(), QStringLiteral("Ready"));
+        QCOMPARE(frame.StatusPanes()->InformationPane()->text(), QStringLiteral("Ready"));
         QTRY_VERIFY(frame.Router()->Action(ID_VIEW_NAVIGATION_PANE)->isChecked());
-        QCOMPARE(frame.StatusBar()->CompletionPane()->text(), QStringLiteral("0 % Complete"));
-        QCOMPARE(frame.StatusBar()->ProgressBar()->size(), QSize(90, 22));
-        QCOMPARE(frame.StatusBar()->Elements().size(), 4);
-        QCOMPARE(CStatusBar::ClockText(QDateTime(QDate(2026, 12, 8), QTime(0, 0))),
+        QCOMPARE(frame.StatusPanes()->CompletionPane()->text(), QStringLiteral("0 % Complete"));
+        QCOMPARE(frame.StatusPanes()->ProgressBar()->size(), QSize(90, 22));
+        QCOMPARE(frame.StatusPanes()->Elements().size(), 4);
+        QCOMPARE(StatusBar::ClockText(QDateTime(QDate(2026, 12, 8), QTime(0, 0))),
                  QLocale().toString(QDate(2026, 12, 8), QLocale::ShortFormat));
         // The clock rests while the window is hidden, and is right at once when it shows again.
-        auto* clock = frame.StatusBar()->findChild<QTimer*>(QStringLiteral("clock"));
+        auto* clock = frame.StatusPanes()->findChild<QTimer*>(QStringLiteral("clock"));
         QVERIFY(clock && clock->isActive());
         frame.hide();
         QVERIFY(!clock->isActive());
-        frame.StatusBar()->DateTimePane()->clear();
-        const QString before = CStatusBar::ClockText(QDateTime::currentDateTime());
+        frame.StatusPanes()->DateTimePane()->clear();
+        const QString before = StatusBar::ClockText(QDateTime::currentDateTime());
         frame.show();
-        const QString after = CStatusBar::ClockText(QDateTime::currentDateTime());
+        const QString after = StatusBar::ClockText(QDateTime::currentDateTime());
         QVERIFY(clock->isActive());
-        QVERIFY(frame.StatusBar()->DateTimePane()->text() == before || frame.StatusBar()->DateTimePane()->text() == after);
+        QVERIFY(frame.StatusPanes()->DateTimePane()->text() == before || frame.StatusPanes()->DateTimePane()->text() == after);
         // Three rows, the first one printing.
         frame.Router()->Execute(ID_BUTTON_PAUSE);
         // Each chunk waits for the window, so on a busy machine a large file would take minutes to
@@ -583,12 +583,12 @@ private slots:
         frame.View()->Queue()->AppendJobRow(m_dir.filePath("Dot matrix 03.prn"), "Этикетки-标签", "x1bx21x05");
         bool shot = false;
         QString shown;
-        frame.StatusBar()->ProgressBar()->setProperty("x", 0);
-        connect(frame.StatusBar()->ProgressBar(), &QProgressBar::valueChanged, &frame, [&](int value) {
+        frame.StatusPanes()->ProgressBar()->setProperty("x", 0);
+        connect(frame.StatusPanes()->ProgressBar(), &QProgressBar::valueChanged, &frame, [&](int value) {
             if (!shot && value >= 30) {
                 shot = true;
                 frame.Router()->UpdateAll();
-                shown = frame.StatusBar()->InformationPane()->text();
+                shown = frame.StatusPanes()->InformationPane()->text();
                 frame.grab().save(QStringLiteral("mainframe.png"));
                 frame.Router()->Execute(ID_BUTTON_STOP);
             }
@@ -597,7 +597,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shot, 30000);
         QCOMPARE(shown, big);
         QTRY_VERIFY(!g_bPrinting);
-        QTRY_COMPARE(frame.StatusBar()->InformationPane()->text(), QStringLiteral("Ready"));
+        QTRY_COMPARE(frame.StatusPanes()->InformationPane()->text(), QStringLiteral("Ready"));
         QVERIFY(QFileInfo(QStringLiteral("mainframe.png")).size() > 0);
         frame.ExitApplication();
     }

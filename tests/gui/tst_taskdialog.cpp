@@ -16,9 +16,9 @@ private slots:
     void showsEveryElementOfAReport()
     {
         const ErrorReport report = BuildErrorReport(0x8007000Du, QStringLiteral("CFile::Open"));
-        CTaskDialog::Config config{report.title, report.mainInstruction, report.content, report.details,
-                                   report.collapsedLabel, report.expandedLabel, CTaskDialog::Icon::Error};
-        CTaskDialog dialog(config);
+        TaskDialog::Config config{report.title, report.mainInstruction, report.content, report.details,
+                                   report.collapsedLabel, report.expandedLabel, TaskDialog::Icon::Error};
+        TaskDialog dialog(config);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Vextrane"));
@@ -51,7 +51,7 @@ private slots:
     void escapeAndOkClose()
     {
         QFETCH(bool, escape);
-        CTaskDialog dialog({QStringLiteral("t"), QStringLiteral("i"), {}, {}, {}, {}, CTaskDialog::Icon::Error});
+        TaskDialog dialog({QStringLiteral("t"), QStringLiteral("i"), {}, {}, {}, {}, TaskDialog::Icon::Error});
         QTimer::singleShot(0, &dialog, [&] {
             if (escape)
                 QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -74,7 +74,7 @@ private slots:
         QString seenInstruction;
         QWidget* seenParent = nullptr;
         QTimer::singleShot(50, [&] {
-            auto* dialog = qobject_cast<CTaskDialog*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<TaskDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             seenInstruction = dialog->findChild<QLabel*>("mainInstruction")->text();

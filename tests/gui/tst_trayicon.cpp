@@ -48,12 +48,12 @@ class TestTrayIcon : public QObject {
 private slots:
     void init() { QFile::remove(SettingsStore::FilePath()); }
     // Also after a failure: the next frame must not reach a double that is gone.
-    void cleanup() { CTrayIcon::SetBackendFactory({}); }
+    void cleanup() { TrayIcon::SetBackendFactory({}); }
 
     void balloonsOfAJob()
     {
         TrayCalls tray;
-        CTrayIcon::SetBackendFactory([&tray](CTrayIcon*) { return std::make_unique<RecordingTray>(&tray); });
+        TrayIcon::SetBackendFactory([&tray](TrayIcon*) { return std::make_unique<RecordingTray>(&tray); });
         ReportRecorder reports;
         {
             CMainFrame frame;
@@ -89,7 +89,7 @@ private slots:
     void closeToNotificationArea()
     {
         TrayCalls tray;
-        CTrayIcon::SetBackendFactory([&tray](CTrayIcon*) { return std::make_unique<RecordingTray>(&tray); });
+        TrayIcon::SetBackendFactory([&tray](TrayIcon*) { return std::make_unique<RecordingTray>(&tray); });
         ReportRecorder reports;
         CMainFrame frame;
         frame.show();
@@ -111,7 +111,7 @@ private slots:
     void hideShowTogglesTheWindow()
     {
         TrayCalls tray;
-        CTrayIcon::SetBackendFactory([&tray](CTrayIcon*) { return std::make_unique<RecordingTray>(&tray); });
+        TrayIcon::SetBackendFactory([&tray](TrayIcon*) { return std::make_unique<RecordingTray>(&tray); });
         ReportRecorder reports;
         CMainFrame frame;
         frame.show();

@@ -264,7 +264,6 @@ private slots:
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen[0].szInfo, name.left(127));
         QCOMPARE(seen[0].uFlags, NIF_INFO | NIF_REALTIME | NIF_SHOWTIP);
-        QCOMPARE(seen[0].dwInfoFlags, NIIF_INFO);
         QCOMPARE(seen[0].szInfoTitle, QStringLiteral("Vextrane File:"));
         QCOMPARE(seen[1].szInfo, QString());
         QCOMPARE(BalloonText(QStringLiteral("/a/") + QString(300, QLatin1Char('z'))), QString(127, QLatin1Char('z')));

@@ -56,7 +56,7 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        CQueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue, &host);
         runner.SetUp();
         for (const QString& f : m_files)
             queue.AppendJobRow(f, "Capture");
@@ -78,7 +78,7 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        CQueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue, &host);
         runner.SetUp();
         runner.OnPause();
         QVERIFY(runner.IsPauseChecked());
@@ -97,7 +97,7 @@ private slots:
         }
         // The stored option holds the queue at the next start too.
         QueueModel queue2;
-        CQueueRunner runner2(&queue2, &host);
+        QueueRunner runner2(&queue2, &host);
         runner2.SetUp();
         QVERIFY(runner2.IsPauseChecked());
     }
@@ -107,7 +107,7 @@ private slots:
         ReportRecorder reports;
         QueueModel queue;
         FakeHost host;
-        CQueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue, &host);
         runner.SetUp();
         const QString missing = m_dir.filePath("missing.prn");
         queue.AppendJobRow(missing, "Capture");
@@ -129,7 +129,7 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        CQueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue, &host);
         runner.SetUp();
         bool stopped = false;
         host.onProgress = [&](int percent) {
@@ -151,7 +151,7 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        CQueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue, &host);
         runner.SetUp();
         bool appended = false;
         host.onProgress = [&](int) {
@@ -184,7 +184,7 @@ private slots:
     {
         QFETCH(qulonglong, total);
         QFETCH(qulonglong, size);
-        QTEST(CQueueRunner::CompletionText(CQueueRunner::Percent(total, size)), "text");
+        QTEST(QueueRunner::CompletionText(QueueRunner::Percent(total, size)), "text");
     }
 
     // The printer combo follows the job and comes back to the user's printer afterwards; a
@@ -193,7 +193,7 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        CQueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue, &host);
         runner.SetUp();
         queue.AppendJobRow(m_files[0], "zebra");
         queue.AppendJobRow(m_files[1], "Unknown");
@@ -209,7 +209,7 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        CQueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue, &host);
         runner.SetUp();
         runner.OnPause(); // hold after the first job
         for (const QString& f : m_files)
@@ -234,7 +234,7 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        CQueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue, &host);
         runner.SetUp();
         int ends = 0;
         host.onJobEnd = [&] {
@@ -253,7 +253,7 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        CQueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue, &host);
         runner.SetUp();
         queue.AppendJobRow(m_files[0], "Capture");
         queue.AppendJobRow(m_files[1], "Capture");
@@ -282,7 +282,7 @@ private slots:
         QueueModel queue;
         FakeHost host;
         host.comboItems.reset();
-        CQueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue, &host);
         runner.SetUp();
         queue.AppendJobRow(m_files[0], "zebra");
         runner.OnStart();
@@ -310,7 +310,7 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        CQueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue, &host);
         runner.SetUp();
         bool exited = false;
         host.onProgress = [&](int percent) {
@@ -343,7 +343,7 @@ private slots:
         ReportRecorder reports;
         QueueModel queue;
         FakeHost host;
-        CQueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue, &host);
         runner.SetUp();
         g_bPrinting = 1;
         bool exited = false;

@@ -89,7 +89,7 @@ private slots:
         QTest::addColumn<QString>("minutes");
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("instruction");
-        using O = CScheduler::Outcome;
+        using O = Scheduler::Outcome;
         QTest::newRow("same-minute-refused") << 10 << 15 << "10" << "15" << int(O::NotLater) << "Start Scheduler Error";
         QTest::newRow("next-minute-arms") << 10 << 15 << "10" << "16" << int(O::Armed) << "";
         QTest::newRow("no-roll-over") << 23 << 50 << "00" << "05" << int(O::NotLater) << "Start Scheduler Error";
@@ -108,15 +108,15 @@ private slots:
         ReportRecorder reports;
         QueueModel queue;
         FakeHost host;
-        CQueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue, &host);
         runner.SetUp();
-        CScheduler scheduler(&runner);
+        Scheduler scheduler(&runner);
         // A day in the future: an armed timer must not fire during the test.
         const std::time_t now = LocalTime(2031, 12, 12, nowHour, nowMinute, 30);
         scheduler.SetClock([now] { return now; });
         const auto outcome = scheduler.OnToggle(hours, minutes);
         QTEST(int(outcome), "outcome");
-        const bool armed = outcome == CScheduler::Outcome::Armed;
+        const bool armed = outcome == Scheduler::Outcome::Armed;
         QCOMPARE(runner.IsScheduled(), armed);
         QCOMPARE(scheduler.EditsEnabled(), !armed);
         QCOMPARE(scheduler.ButtonChecked(), armed);
@@ -125,7 +125,7 @@ private slots:
             QCOMPARE(UnixFromFileTime(scheduler.Info().liDueTime), LocalTime(2031, 12, 12, 10, 16, 0));
             QVERIFY(reports.Reports().isEmpty());
             QTRY_VERIFY(g_bSchedulerRunning);
-            QCOMPARE(scheduler.OnToggle(hours, minutes), CScheduler::Outcome::Disarmed);
+            QCOMPARE(scheduler.OnToggle(hours, minutes), Scheduler::Outcome::Disarmed);
             scheduler.UpdateButtonCaption();
             QTRY_VERIFY(!g_bSchedulerRunning);
             return;
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(reports.Reports().size(), 1);
         const ErrorReport r = reports.Reports()[0];
         QCOMPARE(r.mainInstruction, instruction);
-        if (outcome == CScheduler::Outcome::NotLater) {
+        if (outcome == Scheduler::Outcome::NotLater) {
             QCOMPARE(r.title, QStringLiteral("Vextrane"));
             QCOMPARE(r.content, QStringLiteral("The time value is invalid."));
             QCOMPARE(r.details, QStringLiteral("The hours and the minutes must be greater than the current time."));
@@ -148,11 +148,11 @@ private slots:
         SetTimeZone("Europe/Berlin");
         QueueModel queue;
         FakeHost host;
-        CQueueRunner runner(&queue, &host);
-        CScheduler scheduler(&runner);
+        QueueRunner runner(&queue, &host);
+        Scheduler scheduler(&runner);
         const std::time_t now = LocalTime(2030, 3, 31, 1, 30, 0); // 00:30 UTC, winter time
         scheduler.SetClock([now] { return now; });
-        QCOMPARE(scheduler.OnToggle("03", "30"), CScheduler::Outcome::Armed);
+        QCOMPARE(scheduler.OnToggle("03", "30"), Scheduler::Outcome::Armed);
         QCOMPARE(UnixFromFileTime(scheduler.Info().liDueTime), now + 3600); // 03:30 summer time = 01:30 UTC
         scheduler.OnToggle("03", "30");
         scheduler.StopForExit();
@@ -163,13 +163,13 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        CQueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue, &host);
         runner.SetUp();
-        CScheduler scheduler(&runner);
+        Scheduler scheduler(&runner);
         // A stop left over from an earlier arming must not cancel this one.
         g_hSchedulerStopEvent->Set();
         const auto [hours, minutes] = NextMinuteTwoSecondsAhead();
-        QCOMPARE(scheduler.OnToggle(hours, minutes), CScheduler::Outcome::Armed);
+        QCOMPARE(scheduler.OnToggle(hours, minutes), Scheduler::Outcome::Armed);
         queue.AppendJobRow(WriteFile(m_dir.filePath("s.prn"), "scheduled"), "Capture");
         runner.StartNextJob(); // armed: waits
         QVERIFY(!g_bPrinting);
@@ -184,13 +184,13 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        CQueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue, &host);
         runner.SetUp();
-        CScheduler scheduler(&runner);
+        Scheduler scheduler(&runner);
         const auto [hours, minutes] = NextMinuteTwoSecondsAhead();
-        QCOMPARE(scheduler.OnToggle(hours, minutes), CScheduler::Outcome::Armed);
+        QCOMPARE(scheduler.OnToggle(hours, minutes), Scheduler::Outcome::Armed);
         queue.AppendJobRow(WriteFile(m_dir.filePath("t.prn"), "never"), "Capture");
-        QCOMPARE(scheduler.OnToggle(hours, minutes), CScheduler::Outcome::Disarmed);
+        QCOMPARE(scheduler.OnToggle(hours, minutes), Scheduler::Outcome::Disarmed);
         QTRY_VERIFY(!g_bSchedulerRunning);
         QTest::qWait(3500);
         QCOMPARE(queue.rowCount(), 1);
@@ -201,14 +201,14 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        CQueueRunner runner(&queue, &host);
-        CScheduler scheduler(&runner);
+        QueueRunner runner(&queue, &host);
+        Scheduler scheduler(&runner);
         const std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
         if (local.tm_hour == 23)
             QSKIP("no later hour today");
-        QCOMPARE(scheduler.OnToggle(QString::number(local.tm_hour + 1), "0"), CScheduler::Outcome::Armed);
+        QCOMPARE(scheduler.OnToggle(QString::number(local.tm_hour + 1), "0"), Scheduler::Outcome::Armed);
         QTRY_VERIFY(g_bSchedulerRunning);
         scheduler.StopForExit();
         QVERIFY(!g_bSchedulerRunning);
