@@ -49,14 +49,14 @@ SwitchTable ParseCommandLineArgs(const QStringList& args)
     return table;
 }
 
-bool QueueCommandLine(const SwitchTable& switches, const CommandLineQueue& queue)
+std::optional<CommandLineJob> CommandLineJobOf(const SwitchTable& switches)
 {
-    const QString file = switches.value(QStringLiteral("f"));
-    if (file.isEmpty())
-        return false;
-    const auto printer = switches.constFind(QStringLiteral("pr"));
-    queue.appendJobRow(file, printer != switches.constEnd() ? *printer : queue.selectedPrinter(),
-                       switches.value(QStringLiteral("esc")));
-    queue.startNextJob();
-    return true;
+    CommandLineJob job;
+    job.file = switches.value(QStringLiteral("f"));
+    if (job.file.isEmpty())
+        return std::nullopt;
+    if (const auto printer = switches.constFind(QStringLiteral("pr")); printer != switches.constEnd())
+        job.printer = *printer;
+    job.escCommands = switches.value(QStringLiteral("esc"));
+    return job;
 }

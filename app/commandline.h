@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <functional>
+#include <optional>
 
 // Switch name -> value for one command line; the last occurrence of a name wins.
 using SwitchTable = QHash<QString, QString>;
@@ -14,13 +14,12 @@ SwitchTable ParseCommandLineText(const QString& text);
 // which takes the following arguments up to the next such argument.
 SwitchTable ParseCommandLineArgs(const QStringList& args);
 
-// Where a command-line job goes: the queue view provides these.
-struct CommandLineQueue {
-    std::function<void(const QString& file, const QString& printer, const QString& escCommands)> appendJobRow;
-    std::function<QString()> selectedPrinter;
-    std::function<void()> startNextJob;
+// The job a command line names.
+struct CommandLineJob {
+    QString file;
+    std::optional<QString> printer; // none: the printer selected in the window
+    QString escCommands;
 };
 
-// Queues the job the switches name, if any ("f" non-empty), and asks the queue to start.
-// Returns whether a row was appended.
-bool QueueCommandLine(const SwitchTable& switches, const CommandLineQueue& queue);
+// The job the switches name: none without a non-empty "f".
+std::optional<CommandLineJob> CommandLineJobOf(const SwitchTable& switches);

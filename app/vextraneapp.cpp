@@ -104,7 +104,7 @@ int RunVextrane(int argc, char** argv)
     });
     // The job of the command line may start printing before the window shows.
     // QApplication has taken its own options out of argc and argv by now.
-    frame.View()->QueueCommandLine(ParseCommandLineArgs(arguments()));
+    frame.QueueCommandLine(ParseCommandLineArgs(arguments()));
     if (!frame.m_bHidden)
         frame.show();
     if (!checker->FirstInstanceRunning()) {

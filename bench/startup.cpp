@@ -59,7 +59,7 @@ int StartOurs(int argc, char** argv)
     FirstPaint probe;
     CMainFrame frame;
     frame.installEventFilter(&probe);
-    frame.View()->QueueCommandLine(ParseCommandLineArgs({}));
+    frame.QueueCommandLine(ParseCommandLineArgs({}));
     frame.show();
     checker.PublishMainWindow(&frame, [](const SwitchTable&) { return true; });
     return app.exec();

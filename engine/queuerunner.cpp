@@ -11,10 +11,9 @@
 
 #include <sys/stat.h>
 
-QueueRunner::QueueRunner(QueueModel* queue, QueueRunnerHost* host, QObject* parent)
+QueueRunner::QueueRunner(QueueModel* queue, QObject* parent)
     : QObject(parent)
     , m_queue(queue)
-    , m_host(host)
 {
     g_bPrinting = 0;
     m_hungRequestCheck.setInterval(1000);
@@ -75,16 +74,17 @@ void QueueRunner::StartNextJob()
     // The job's printer is chosen from the spooler's list. A start before the list has come waits
     // for it, and the window goes on meanwhile: a print server that does not answer must not
     // freeze it.
-    const std::optional<QStringList> printers = m_host->PrinterComboItems();
-    m_startAwaitsPrinters = !printers;
-    if (!printers)
+    m_startAwaitsPrinters = !m_printers;
+    if (!m_printers) {
+        emit printersNeeded();
         return;
+    }
     m_bHold = m_bPauseAfterJob;
     // The oldest row, whatever the list shows; the job remembers which row it is.
     const QueueRow& row = m_queue->Row(0);
     m_jobRowId = row.id;
-    MakeJobRecord(row, *printers);
-    m_host->SetInformationText(m_job.strFile);
+    MakeJobRecord(row, *m_printers);
+    emit jobStarted(m_job.strFile);
     // Set before the worker starts, so a second Start meanwhile cannot start another one.
     g_bPrinting = 1;
     // A stop meant for the job that just ended must not cancel this one.
@@ -92,8 +92,9 @@ void QueueRunner::StartNextJob()
     StartPrintThread(&m_job);
 }
 
-void QueueRunner::PrintersListed()
+void QueueRunner::SetPrinters(const QStringList& printers)
 {
+    m_printers = printers;
     if (m_startAwaitsPrinters)
         StartNextJob();
 }
@@ -107,16 +108,16 @@ void QueueRunner::MakeJobRecord(const QueueRow& row, const QStringList& printers
     bool matched = false;
     for (const QString& item : printers) {
         if (item.compare(m_job.strPrinter, Qt::CaseInsensitive) == 0) {
-            m_host->ShowPrinterInCombo(item);
+            emit printerShown(item);
             matched = true;
             break;
         }
     }
     if (!matched)
-        m_job.strPrinter = m_host->SelectedPrinter();
-    m_job.nid = m_host->NotifyIconData();
-    m_job.bBalloon = m_host->BalloonNotifications() ? 1 : 0;
-    m_job.bWriteLog = m_host->WriteLog() ? 1 : 0;
+        m_job.strPrinter = m_options.selectedPrinter;
+    m_job.nid = m_options.nid;
+    m_job.bBalloon = m_options.balloonNotifications ? 1 : 0;
+    m_job.bWriteLog = m_options.writeLog ? 1 : 0;
 
     // A size that cannot be read counts as 0 (the percentage then shows 0), never as the size
     // of the previous job. The file is not opened: opening a named pipe would wait for its writer
@@ -143,21 +144,15 @@ void QueueRunner::OnJobNotify(int code, int64_t lParam)
 {
     switch (code) {
     case JOB_PROGRESS: {
-        const int percent = Percent(uint64_t(lParam), m_nFileSize);
-        m_host->SetCompletionText(CompletionText(percent));
-        m_host->SetProgressPos(percent);
-        m_host->SetTaskbarProgress(percent);
+        emit progressChanged(Percent(uint64_t(lParam), m_nFileSize));
         break;
     }
     case JOB_FINISHED: {
         g_bPrinting = 0;
         m_hungRequestCheck.stop();
-        m_host->SetInformationText(QString());
-        m_host->SetCompletionText(CompletionText(0));
-        m_host->SetProgressPos(0);
-        m_host->SetTaskbarProgress(-1);
-        if (m_job.strPrinter != m_host->SelectedPrinter())
-            m_host->ShowPrinterInCombo(m_host->SelectedPrinter());
+        emit jobEnded();
+        if (m_job.strPrinter != m_options.selectedPrinter)
+            emit printerShown(m_options.selectedPrinter);
         if (lParam != 0)
             break;
         // Only the row that printed goes; if the user deleted it meanwhile, nothing does.

@@ -9,26 +9,13 @@
 #include <cstdint>
 #include <optional>
 
-// What the runner needs from the main window.
-class QueueRunnerHost {
-public:
-    virtual ~QueueRunnerHost() = default;
-    // The status bar's information text, shown in place of the ordinary panes; empty clears it.
-    virtual void SetInformationText(const QString& text) = 0;
-    virtual void SetCompletionText(const QString& text) = 0;
-    virtual void SetProgressPos(int percent) = 0;
-    // percent < 0 switches the taskbar button's progress off.
-    virtual void SetTaskbarProgress(int percent) = 0;
-    // The printer combo's items; none while the spooler's list has not come yet: the host then
-    // asks for it and calls the runner's PrintersListed() when it is there. And showing one of
-    // them (or any text) without changing the user's selected printer.
-    virtual std::optional<QStringList> PrinterComboItems() = 0;
-    virtual void ShowPrinterInCombo(const QString& text) = 0;
-    // The user's selected printer (m_strPrinterName).
-    virtual QString SelectedPrinter() const = 0;
-    virtual NOTIFYICONDATA NotifyIconData() const = 0;
-    virtual bool BalloonNotifications() const = 0;
-    virtual bool WriteLog() const = 0;
+// What a job takes from the main window when it starts; the window keeps the runner's copy
+// current.
+struct JobOptions {
+    QString selectedPrinter; // the user's printer (m_strPrinterName), for rows naming none listed
+    NOTIFYICONDATA nid;
+    bool balloonNotifications = false;
+    bool writeLog = false;
 };
 
 // Prints the queue row after row: decides when a job may start, carries out Start, Stop and
@@ -36,15 +23,19 @@ public:
 class QueueRunner : public QObject, public JobNotifyTarget {
     Q_OBJECT
 public:
-    QueueRunner(QueueModel* queue, QueueRunnerHost* host, QObject* parent = nullptr);
+    explicit QueueRunner(QueueModel* queue, QObject* parent = nullptr);
     ~QueueRunner() override;
 
     // The set-up at view creation: the "Pause" option, the log path, the token table, the events.
     void SetUp();
 
+    void SetJobOptions(const JobOptions& options) { m_options = options; }
+    const JobOptions& Options() const { return m_options; }
+    // The spooler's printer list (the printer combo's items) has come: a start that waited for
+    // it goes on.
+    void SetPrinters(const QStringList& printers);
+
     void StartNextJob();
-    // The spooler's printer list has come: a start that waited for it goes on.
-    void PrintersListed();
     void OnStart();
     void OnStop();
     void OnPause();
@@ -66,11 +57,22 @@ public:
     static QString CompletionText(int percent);
     static int Percent(uint64_t total, uint64_t fileSize);
 
+signals:
+    // Reported on the GUI thread while the worker waits, as the worker's notifications are.
+    void jobStarted(const QString& file);
+    void progressChanged(int percent);
+    void jobEnded();
+    // The printer combo is to show this text, without changing the user's selected printer.
+    void printerShown(const QString& printer);
+    // A job is to start and the spooler's printer list has not come yet.
+    void printersNeeded();
+
 private:
     void MakeJobRecord(const QueueRow& row, const QStringList& printers);
 
     QueueModel* m_queue;
-    QueueRunnerHost* m_host;
+    JobOptions m_options;
+    std::optional<QStringList> m_printers;
     JobNotifyChannel m_channel{this};
     QTimer m_hungRequestCheck;
     bool m_bHold = false;

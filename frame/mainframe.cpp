@@ -58,7 +58,7 @@ CMainFrame::CMainFrame()
     : m_router(new CommandRouter(this))
     , m_ribbon(new RibbonBar(m_router, this))
     , m_statusBar(new StatusBar(this))
-    , m_view(new CVextraneView(this, this))
+    , m_view(new CVextraneView(this))
 {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(OwnIcon(QStringLiteral("vextrane")));
@@ -71,6 +71,7 @@ CMainFrame::CMainFrame()
     ReadOptions();
     m_nid.szTip = LoadResourceString(IDS_APP_TITLE);
     m_nid.szInfoTitle = LoadResourceString(IDS_BALLOON_TITLE);
+    UpdateJobOptions();
     BindCommands();
     // The notification-area icon and its menu 310: "&Hide/Show Vextrane", then "E&xit" as the
     // default item, shown in bold.
@@ -87,6 +88,7 @@ CMainFrame::CMainFrame()
     m_tray->AddNotificationIcon(m_nid, trayMenu);
     SetNotifyIconHandler([tray = m_tray](uint32_t message, const NOTIFYICONDATA& nid) { return tray->Request(message, nid); });
     BindQueueCommands();
+    ConnectQueue();
     const QScreen* screen = QGuiApplication::primaryScreen();
     // On a small or scaled screen the window, with room for the window manager's frame, keeps to
     // the screen's free area, so that the status bar is not below its bottom edge.
@@ -163,7 +165,6 @@ void CMainFrame::CreateDocks()
     // After the tree: the contents pane links its list with it and shows the start folder.
     m_contentsPane = new CFileView(m_folderTree, this);
     m_contentsPane->setAllowedAreas(Qt::AllDockWidgetAreas);
-    m_contentsPane->List()->SetQueueView(m_view);
     addDockWidget(Qt::TopDockWidgetArea, m_contentsPane);
     resizeDocks({m_navigationPane}, {250}, Qt::Horizontal);
     resizeDocks({m_contentsPane}, {220}, Qt::Vertical);
@@ -197,7 +198,7 @@ void CMainFrame::EnumeratePrinters(const PrinterList& list)
         return;
     m_printersListed = true;
     FillPrinterCombo(list);
-    m_view->Runner()->PrintersListed();
+    m_view->Runner()->SetPrinters(*PrinterComboItems());
 }
 
 void CMainFrame::FillPrinterCombo(const PrinterList& list)
@@ -304,6 +305,7 @@ void CMainFrame::BindOption(unsigned id, bool CMainFrame::*flag, const char* nam
         if (id == ID_CHECK_MINIMIZE_NA)
             ShowTaskbarButton(!(this->*flag));
         SettingsStore::WriteInt(kOptions, QString::fromLatin1(name), this->*flag ? 1 : 0);
+        UpdateJobOptions();
     });
     m_router->OnUpdate(id, [this, flag](CommandState& s) { s.checked = this->*flag; });
 }
@@ -337,6 +339,7 @@ void CMainFrame::BindCommands()
             return;
         m_strPrinterName = combo->itemText(combo->currentIndex());
         SettingsStore::WriteString(kOptions, QString::fromLatin1(Settings::kPrinterName), m_strPrinterName);
+        UpdateJobOptions();
     });
     m_router->OnCommand(ID_HELP_CLP, [this] { ShowCommandLineHelp(); });
     m_router->OnCommand(ID_VEXTRANE_LOG, [this] { OpenLog(); });
@@ -389,26 +392,6 @@ void CMainFrame::OpenHelp()
         ReportNoOpener(QStringLiteral("ShellExecuteEx"));
 }
 
-void CMainFrame::SetInformationText(const QString& text)
-{
-    m_statusBar->SetInformationText(text);
-}
-
-void CMainFrame::SetCompletionText(const QString& text)
-{
-    m_statusBar->SetCompletionText(text);
-}
-
-void CMainFrame::SetProgressPos(int percent)
-{
-    m_statusBar->ProgressBar()->setValue(std::clamp(percent, 0, 100));
-}
-
-void CMainFrame::SetTaskbarProgress(int)
-{
-    // No desktop standard for taskbar progress is available to us here; nothing to do.
-}
-
 void CMainFrame::RestoreLayout()
 {
     if (const auto geometry = SettingsStore::ReadBinary(QString(), kGeometry))
@@ -451,7 +434,7 @@ bool CMainFrame::OnForwardedCommandLine(const SwitchTable& switches)
     // A window already in front is left as it is.
     if (!m_bStartHidden && (m_bHidden || !isActiveWindow() || isMinimized()))
         BringForward();
-    m_view->QueueCommandLine(switches);
+    QueueCommandLine(switches);
     return true;
 }
 

@@ -19,7 +19,7 @@ class CVextraneView;
 class TrayIcon;
 
 // The main window: ribbon, status bar, the two docking panes and the queue view.
-class CMainFrame : public QMainWindow, public QueueRunnerHost {
+class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     CMainFrame();
@@ -47,17 +47,11 @@ public:
     // queues the job. False, with nothing done, once the program is ending.
     bool OnForwardedCommandLine(const SwitchTable& switches);
 
-    // QueueRunnerHost
-    void SetInformationText(const QString& text) override;
-    void SetCompletionText(const QString& text) override;
-    void SetProgressPos(int percent) override;
-    void SetTaskbarProgress(int percent) override;
-    std::optional<QStringList> PrinterComboItems() override;
-    void ShowPrinterInCombo(const QString& text) override;
-    QString SelectedPrinter() const override { return m_strPrinterName; }
-    NOTIFYICONDATA NotifyIconData() const override { return m_nid; }
-    bool BalloonNotifications() const override { return m_bBalloonNotifications; }
-    bool WriteLog() const override { return m_bWriteLog; }
+    // Queues the job a command line names, if any, and lets the queue start.
+    void QueueCommandLine(const SwitchTable& switches);
+    // The printer combo's items; none while the spooler's list has not come yet (it is then
+    // asked for).
+    std::optional<QStringList> PrinterComboItems();
 
     // Flags of the options.
     bool m_bStartHidden = false;
@@ -89,6 +83,15 @@ private:
     void BindCommands();
     void BindExplorerCommands();
     void BindQueueCommands();
+    // Connects the queue's reports and the panes' chosen files to the window.
+    void ConnectQueue();
+    // Hands the runner what the next job takes from the window; after every change of it.
+    void UpdateJobOptions();
+    // Queues files for the printer selected now; the queue may start.
+    void InsertFiles(const QStringList& paths);
+    void ShowProgress(int percent);
+    // Shows a printer (or any text) in the combo without changing the selected printer.
+    void ShowPrinterInCombo(const QString& text);
     void SetListViewType(ListViewType type);
     void BindOption(unsigned id, bool CMainFrame::*flag, const char* name);
     void OpenLog();

@@ -1,14 +1,22 @@
-// The queue commands of the main window: Start, Stop, Pause, the scheduler's controls and the
-// queue list's own menu.
+// The main window's side of the print queue: the queue commands (Start, Stop, Pause, the
+// scheduler's controls, the queue list's menu), what the runner reports, and the files the user
+// chooses in the panes or on the command line.
+#include "app/commandline.h"
 #include "engine/queuerunner.h"
 #include "frame/commandrouter.h"
 #include "frame/mainframe.h"
 #include "frame/ribbonbar.h"
 #include "frame/spinedit.h"
+#include "frame/statusbar.h"
 #include "res/commands.h"
 #include "scheduler/scheduler.h"
+#include "views/fileview.h"
 #include "views/listctrlview.h"
+#include "views/shelllistctrlview.h"
 #include "views/vextraneview.h"
+
+#include <QProgressBar>
+#include <algorithm>
 
 void CMainFrame::BindQueueCommands()
 {
@@ -40,4 +48,52 @@ void CMainFrame::BindQueueCommands()
     m_router->OnCommand(ID_DELETE_ALL_ITEMS, [list] { list->DeleteAllItems(); });
     connect(list, &CMFCListCtrlView::contextMenuRequested, this,
             [this, list](const QPoint& at) { m_router->ExecMenu(QueueListMenu(), list, at); });
+}
+
+void CMainFrame::ConnectQueue()
+{
+    QueueRunner* runner = m_view->Runner();
+    connect(runner, &QueueRunner::jobStarted, m_statusBar, &StatusBar::SetInformationText);
+    connect(runner, &QueueRunner::progressChanged, this, &CMainFrame::ShowProgress);
+    connect(runner, &QueueRunner::jobEnded, this, [this] {
+        m_statusBar->SetInformationText(QString());
+        ShowProgress(0);
+    });
+    connect(runner, &QueueRunner::printerShown, this, &CMainFrame::ShowPrinterInCombo);
+    connect(runner, &QueueRunner::printersNeeded, this, &CMainFrame::RequestPrinterList);
+    connect(m_view->List(), &CMFCListCtrlView::filesDropped, this, &CMainFrame::InsertFiles);
+    connect(m_contentsPane->List(), &CMFCShellListCtrlView::filesChosen, this, &CMainFrame::InsertFiles);
+}
+
+void CMainFrame::UpdateJobOptions()
+{
+    JobOptions options;
+    options.selectedPrinter = m_strPrinterName;
+    options.nid = m_nid;
+    options.balloonNotifications = m_bBalloonNotifications;
+    options.writeLog = m_bWriteLog;
+    m_view->Runner()->SetJobOptions(options);
+}
+
+void CMainFrame::ShowProgress(int percent)
+{
+    m_statusBar->SetCompletionText(QueueRunner::CompletionText(percent));
+    m_statusBar->ProgressBar()->setValue(std::clamp(percent, 0, 100));
+}
+
+void CMainFrame::InsertFiles(const QStringList& paths)
+{
+    // The printer is the one selected now; the rows keep it when the selection changes later.
+    if (!paths.isEmpty())
+        m_view->Queue()->AppendJobRows(paths, m_strPrinterName);
+    m_view->Runner()->StartNextJob();
+}
+
+void CMainFrame::QueueCommandLine(const SwitchTable& switches)
+{
+    const std::optional<CommandLineJob> job = CommandLineJobOf(switches);
+    if (!job)
+        return;
+    m_view->Queue()->AppendJobRow(job->file, job->printer.value_or(m_strPrinterName), job->escCommands);
+    m_view->Runner()->StartNextJob();
 }

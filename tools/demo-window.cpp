@@ -33,7 +33,7 @@ int main(int argc, char** argv)
             frame.ExitApplication();
         });
     });
-    frame.View()->QueueCommandLine(ParseCommandLineArgs(args));
+    frame.QueueCommandLine(ParseCommandLineArgs(args));
     frame.show();
     return app.exec();
 }

@@ -2,7 +2,6 @@
 // through the print worker, without a window. Exit status 0 when the job went through with no
 // error reported: a job that failed half-way still finishes, and says so only in its reports.
 #include "app/commandline.h"
-#include "engine/queuemodel.h"
 #include "platform/reporterror.h"
 #include "platform/spooler.h"
 #include "tools/jobharness.h"
@@ -16,18 +15,8 @@ int main(int argc, char** argv)
     QStringList args = app.arguments();
     const bool writeLog = args.removeAll(QStringLiteral("--log")) > 0;
 
-    QueueModel queue;
-    CommandLineQueue target;
-    target.appendJobRow = [&](const QString& file, const QString& printer, const QString& esc) {
-        queue.AppendJobRow(file, printer, esc);
-    };
-    target.selectedPrinter = [] {
-        QStringList printers;
-        DefaultSpooler().EnumPrinters(&printers);
-        return printers.value(0);
-    };
-    target.startNextJob = [] {};
-    if (!QueueCommandLine(ParseCommandLineArgs(args), target)) {
+    const std::optional<CommandLineJob> job = CommandLineJobOf(ParseCommandLineArgs(args));
+    if (!job) {
         std::fputs("usage: print-job [--log] /f FILE [/pr PRINTER] [/esc x1bx40...]\n", stderr);
         return 2;
     }
@@ -38,8 +27,14 @@ int main(int argc, char** argv)
         PrintReport(report);
     });
     JobHarness harness;
-    const QueueRow& row = queue.Row(0);
-    PRINT_JOB_INFO info = MakeJob(row.file, row.printer, row.escCommands);
+    // Without /pr, the spooler's first printer.
+    QString printer = job->printer.value_or(QString());
+    if (!job->printer) {
+        QStringList printers;
+        DefaultSpooler().EnumPrinters(&printers);
+        printer = printers.value(0);
+    }
+    PRINT_JOB_INFO info = MakeJob(job->file, printer, job->escCommands);
     info.bWriteLog = writeLog;
     if (!harness.Run(info))
         return 1;
@@ -48,7 +43,7 @@ int main(int argc, char** argv)
         if (n.code == JOB_PROGRESS)
             total = uint64_t(n.lParam);
     }
-    std::printf("%s -> %s: %llu bytes of the file sent\n", qPrintable(row.file), qPrintable(row.printer),
+    std::printf("%s -> %s: %llu bytes of the file sent\n", qPrintable(info.strFile), qPrintable(info.strPrinter),
                 static_cast<unsigned long long>(total));
     return harness.FinishedResult() == 0 && reported == 0 ? 0 : 1;
 }

@@ -1,8 +1,6 @@
 #include "views/shelllistctrlview.h"
 
-#include "engine/queuerunner.h"
 #include "platform/filename.h"
-#include "views/vextraneview.h"
 
 #include <sys/stat.h>
 #include <numeric>
@@ -24,26 +22,12 @@ QStringList CMFCShellListCtrlView::AcceptedPaths(const QList<int>& items) const
     return paths;
 }
 
-void CMFCShellListCtrlView::Insert(const QStringList& paths)
-{
-    // The printer is the one selected now; the rows keep it when the selection changes later.
-    if (m_queueView)
-        m_queueView->Queue()->AppendJobRows(paths, m_queueView->SelectedPrinter());
-}
-
-void CMFCShellListCtrlView::StartNextJob()
-{
-    if (m_queueView)
-        m_queueView->Runner()->StartNextJob();
-}
-
 void CMFCShellListCtrlView::OnDoubleClick(int item)
 {
     const QStringList paths = AcceptedPaths({item});
     if (paths.isEmpty())
         return;
-    Insert(paths);
-    StartNextJob();
+    emit filesChosen(paths);
 }
 
 void CMFCShellListCtrlView::OnInsertItems()
@@ -51,9 +35,7 @@ void CMFCShellListCtrlView::OnInsertItems()
     const QList<int> selected = SelectedItems();
     if (selected.isEmpty())
         return;
-    Insert(AcceptedPaths(selected));
-    // Also when nothing was appended: rows already waiting may start.
-    StartNextJob();
+    emit filesChosen(AcceptedPaths(selected));
 }
 
 void CMFCShellListCtrlView::OnInsertAllItems()
@@ -62,8 +44,7 @@ void CMFCShellListCtrlView::OnInsertAllItems()
         return;
     QList<int> all(GetItemCount());
     std::iota(all.begin(), all.end(), 0);
-    Insert(AcceptedPaths(all));
-    StartNextJob();
+    emit filesChosen(AcceptedPaths(all));
 }
 
 void CMFCShellListCtrlView::OnRightClick(const QPoint& viewportPos, const QPoint& globalPos)

@@ -2,17 +2,12 @@
 
 #include "views/shelllistctrl.h"
 
-class CVextraneView;
-
 // The explorer list of the contents pane: a double-click puts the file into the print queue
-// instead of opening it, and a right-click on an item's label asks for the "Explorer" menu.
+// instead of opening it (the list says which files were chosen), and a right-click on an item's label asks for the "Explorer" menu.
 class CMFCShellListCtrlView : public CMFCShellListCtrl {
     Q_OBJECT
 public:
     explicit CMFCShellListCtrlView(QWidget* parent = nullptr);
-
-    // The queue the insertions append to.
-    void SetQueueView(CVextraneView* view) { m_queueView = view; }
 
     void OnInsertItems();
     void OnInsertAllItems();
@@ -20,6 +15,9 @@ public:
 signals:
     // The "Explorer" menu is to be shown at this screen point.
     void contextMenuRequested(const QPoint& globalPos);
+    // Files to queue, in order, for the printer selected now; the queue may start. Empty when
+    // none of the chosen items still exists: rows already waiting may start all the same.
+    void filesChosen(const QStringList& paths);
 
 protected:
     void OnDoubleClick(int item) override;
@@ -28,9 +26,4 @@ protected:
 private:
     // The items' paths, in order, leaving out items whose file no longer exists.
     QStringList AcceptedPaths(const QList<int>& items) const;
-    // Appends a queue row per path, in order.
-    void Insert(const QStringList& paths);
-    void StartNextJob();
-
-    CVextraneView* m_queueView = nullptr;
 };

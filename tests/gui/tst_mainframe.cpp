@@ -338,7 +338,7 @@ private slots:
         clock.start();
         {
             CMainFrame frame;
-            frame.View()->QueueCommandLine(ParseCommandLineArgs({"vextrane", "/f", file, "/pr", "Capture"}));
+            frame.QueueCommandLine(ParseCommandLineArgs({"vextrane", "/f", file, "/pr", "Capture"}));
             frame.show();
             QVERIFY(QTest::qWaitForWindowExposed(&frame));
             QTest::qWait(500);
@@ -371,7 +371,7 @@ private slots:
         QElapsedTimer clock;
         {
             CMainFrame frame;
-            frame.View()->QueueCommandLine(ParseCommandLineArgs({"vextrane", "/f", file, "/pr", "Capture"}));
+            frame.QueueCommandLine(ParseCommandLineArgs({"vextrane", "/f", file, "/pr", "Capture"}));
             frame.show();
             QTRY_VERIFY_WITH_TIMEOUT(proxy.Frozen(), 20000);
             QVERIFY(g_bPrinting);
@@ -418,7 +418,7 @@ private slots:
                 dialog->setTextValue(QStringLiteral("not the password"));
                 dialog->accept();
             } << [](QInputDialog* dialog) { dialog->reject(); };
-            frame.View()->QueueCommandLine(ParseCommandLineArgs({"vextrane", "/f", file, "/pr", "Locked"}));
+            frame.QueueCommandLine(ParseCommandLineArgs({"vextrane", "/f", file, "/pr", "Locked"}));
             frame.show();
             QTRY_VERIFY_WITH_TIMEOUT(answers.isEmpty() && !g_bPrinting, 20000);
             QVERIFY2(seen.startsWith(QLatin1String("Vextrane|")) && seen.contains(QLatin1String("127.0.0.1")), qPrintable(seen));

@@ -17,7 +17,8 @@ private slots:
         QTemporaryDir dir;
         QueueModel queue;
         FakeHost host;
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         runner.SetUp();
         const QList<QPair<QByteArray, QString>> jobs{
             {PatternBytes(3000, 1), "x1bx40"}, {PatternBytes(1024, 2), ""}, {PatternBytes(70000, 3), "x0c"}};

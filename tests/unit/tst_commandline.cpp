@@ -11,9 +11,6 @@
 Q_DECLARE_METATYPE(Switches)
 
 namespace {
-struct Job {
-    QString file, printer, esc;
-};
 }
 
 class TestCommandLine : public QObject {
@@ -103,19 +100,12 @@ private slots:
         QFETCH(bool, queued);
         QFETCH(QString, printer);
         QFETCH(QString, esc);
-        QList<Job> jobs;
-        int starts = 0;
-        CommandLineQueue target;
-        target.appendJobRow = [&](const QString& f, const QString& p, const QString& e) { jobs.append({f, p, e}); };
-        target.selectedPrinter = [] { return QStringLiteral("Selected"); };
-        target.startNextJob = [&] { ++starts; };
-        QCOMPARE(QueueCommandLine(ParseCommandLineArgs(args), target), queued);
-        QCOMPARE(jobs.size(), queued ? 1 : 0);
-        QCOMPARE(starts, queued ? 1 : 0);
+        const std::optional<CommandLineJob> job = CommandLineJobOf(ParseCommandLineArgs(args));
+        QCOMPARE(job.has_value(), queued);
         if (queued) {
-            QCOMPARE(jobs[0].file, QStringLiteral("/tmp/a"));
-            QCOMPARE(jobs[0].printer, printer);
-            QCOMPARE(jobs[0].esc, esc);
+            QCOMPARE(job->file, QStringLiteral("/tmp/a"));
+            QCOMPARE(job->printer.value_or(QStringLiteral("Selected")), printer);
+            QCOMPARE(job->escCommands, esc);
         }
     }
 

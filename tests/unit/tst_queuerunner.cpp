@@ -56,7 +56,8 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         runner.SetUp();
         for (const QString& f : m_files)
             queue.AppendJobRow(f, "Capture");
@@ -78,7 +79,8 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         runner.SetUp();
         runner.OnPause();
         QVERIFY(runner.IsPauseChecked());
@@ -97,7 +99,8 @@ private slots:
         }
         // The stored option holds the queue at the next start too.
         QueueModel queue2;
-        QueueRunner runner2(&queue2, &host);
+        QueueRunner runner2(&queue2);
+        host.Attach(runner2);
         runner2.SetUp();
         QVERIFY(runner2.IsPauseChecked());
     }
@@ -107,7 +110,8 @@ private slots:
         ReportRecorder reports;
         QueueModel queue;
         FakeHost host;
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         runner.SetUp();
         const QString missing = m_dir.filePath("missing.prn");
         queue.AppendJobRow(missing, "Capture");
@@ -129,7 +133,8 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         runner.SetUp();
         bool stopped = false;
         host.onProgress = [&](int percent) {
@@ -151,7 +156,8 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         runner.SetUp();
         bool appended = false;
         host.onProgress = [&](int) {
@@ -193,7 +199,8 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         runner.SetUp();
         queue.AppendJobRow(m_files[0], "zebra");
         queue.AppendJobRow(m_files[1], "Unknown");
@@ -209,7 +216,8 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         runner.SetUp();
         runner.OnPause(); // hold after the first job
         for (const QString& f : m_files)
@@ -234,7 +242,8 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         runner.SetUp();
         int ends = 0;
         host.onJobEnd = [&] {
@@ -253,7 +262,8 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         runner.SetUp();
         queue.AppendJobRow(m_files[0], "Capture");
         queue.AppendJobRow(m_files[1], "Capture");
@@ -282,7 +292,8 @@ private slots:
         QueueModel queue;
         FakeHost host;
         host.comboItems.reset();
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         runner.SetUp();
         queue.AppendJobRow(m_files[0], "zebra");
         runner.OnStart();
@@ -290,8 +301,8 @@ private slots:
         QVERIFY(m_spooler->Calls().isEmpty());
         if (pausedMeanwhile)
             runner.OnPause();
-        host.comboItems = QStringList{"Capture", "Zebra"};
-        runner.PrintersListed();
+        QCOMPARE(host.printersAsked, 1);
+        runner.SetPrinters({"Capture", "Zebra"});
         if (pausedMeanwhile) {
             QVERIFY(!g_bPrinting);
             QCOMPARE(queue.rowCount(), 1);
@@ -302,7 +313,7 @@ private slots:
         // The row's printer was matched against the list that came.
         QCOMPARE(Count(m_spooler->Calls(), "OpenPrinter zebra"), 1);
         // Told again, it starts nothing more.
-        runner.PrintersListed();
+        runner.SetPrinters({"Capture", "Zebra"});
         QCOMPARE(Count(m_spooler->Calls(), "OpenPrinter"), 1);
     }
 
@@ -310,7 +321,8 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         runner.SetUp();
         bool exited = false;
         host.onProgress = [&](int percent) {
@@ -343,7 +355,8 @@ private slots:
         ReportRecorder reports;
         QueueModel queue;
         FakeHost host;
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         runner.SetUp();
         g_bPrinting = 1;
         bool exited = false;

@@ -108,7 +108,8 @@ private slots:
         ReportRecorder reports;
         QueueModel queue;
         FakeHost host;
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         runner.SetUp();
         Scheduler scheduler(&runner);
         // A day in the future: an armed timer must not fire during the test.
@@ -148,7 +149,8 @@ private slots:
         SetTimeZone("Europe/Berlin");
         QueueModel queue;
         FakeHost host;
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         Scheduler scheduler(&runner);
         const std::time_t now = LocalTime(2030, 3, 31, 1, 30, 0); // 00:30 UTC, winter time
         scheduler.SetClock([now] { return now; });
@@ -163,7 +165,8 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         runner.SetUp();
         Scheduler scheduler(&runner);
         // A stop left over from an earlier arming must not cancel this one.
@@ -184,7 +187,8 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         runner.SetUp();
         Scheduler scheduler(&runner);
         const auto [hours, minutes] = NextMinuteTwoSecondsAhead();
@@ -201,7 +205,8 @@ private slots:
     {
         QueueModel queue;
         FakeHost host;
-        QueueRunner runner(&queue, &host);
+        QueueRunner runner(&queue);
+        host.Attach(runner);
         Scheduler scheduler(&runner);
         const std::time_t now = std::time(nullptr);
         std::tm local{};
