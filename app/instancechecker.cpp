@@ -2,6 +2,7 @@
 
 #include "app/instancelock.h"
 #include "app/instancemessage.h"
+#include "platform/filename.h"
 
 #include <QFile>
 #include <QSocketNotifier>
@@ -184,8 +185,11 @@ bool CInstanceChecker::FirstInstanceRunning()
 
 instance::ForwardResult CInstanceChecker::ForwardCommandLine(const QStringList& args, int timeoutMs)
 {
+    std::vector<std::string> bytes;
+    for (const QString& arg : args)
+        bytes.push_back(EncodeFileName(arg).toStdString());
     const instance::ForwardResult result =
-        instance::Forward(Local(SocketPath()), EncodeForwardPayload(args).toStdString(), timeoutMs);
+        instance::Forward(Local(SocketPath()), instance::EncodeArguments(bytes), timeoutMs);
     // A start that becomes the first instance keeps the lock until it has published.
     if (result != instance::ForwardResult::NoInstance)
         instance::ReleaseStartupLock(std::exchange(m_hStartupLock, -1));

@@ -183,11 +183,7 @@ ForwardResult Forward(const std::string& socketPath, const std::string& payload,
     using Clock = std::chrono::steady_clock;
     if (payload.size() > kMaxForwardPayload)
         return ForwardResult::NotTaken;
-    std::string message;
-    const uint32_t length = uint32_t(payload.size());
-    for (int k = 0; k < 4; ++k)
-        message.push_back(char((length >> (8 * k)) & 0xFF));
-    message += payload;
+    const std::string message = FrameMessage(payload);
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -215,6 +211,15 @@ bool EndsAfterForward(ForwardResult result)
     if (result == ForwardResult::NotTaken)
         std::fputs("vextrane: the running instance did not take the command line\n", stderr);
     return result != ForwardResult::NoInstance;
+}
+
+std::string FrameMessage(const std::string& payload)
+{
+    std::string message;
+    const uint32_t length = uint32_t(payload.size());
+    for (int k = 0; k < 4; ++k)
+        message.push_back(char((length >> (8 * k)) & 0xFF));
+    return message + payload;
 }
 
 std::string EncodeArguments(const std::vector<std::string>& args)

@@ -60,5 +60,7 @@ bool EndsAfterForward(ForwardResult result);
 // The arguments as UTF-16LE, each followed by one NUL; a byte that is not UTF-8 keeps its value
 // (platform/filename).
 std::string EncodeArguments(const std::vector<std::string>& args);
+// A payload with its 32-bit little-endian length in front, as it travels.
+std::string FrameMessage(const std::string& payload);
 
 }

@@ -2,27 +2,6 @@
 
 #include <QtEndian>
 
-QByteArray EncodeForwardPayload(const QStringList& args)
-{
-    QByteArray payload;
-    for (const QString& arg : args) {
-        for (QChar c : arg) {
-            char bytes[2];
-            qToLittleEndian<char16_t>(c.unicode(), bytes);
-            payload.append(bytes, 2);
-        }
-        payload.append("\0\0", 2);
-    }
-    return payload;
-}
-
-QByteArray FrameForwardMessage(const QByteArray& payload)
-{
-    char length[4];
-    qToLittleEndian<quint32>(quint32(payload.size()), length);
-    return QByteArray(length, 4) + payload;
-}
-
 std::optional<SwitchTable> DecodeForwardPayload(const QByteArray& payload)
 {
     const qsizetype size = payload.size();

@@ -19,11 +19,3 @@ void CreateJobEvents()
     if (!g_hContinueEvent)
         g_hContinueEvent = new AutoResetEvent;
 }
-
-void CloseJobEvents()
-{
-    delete g_hStopEvent;
-    delete g_hContinueEvent;
-    g_hStopEvent = nullptr;
-    g_hContinueEvent = nullptr;
-}

@@ -38,4 +38,3 @@ extern AutoResetEvent* g_hStopEvent;
 extern AutoResetEvent* g_hContinueEvent;
 
 void CreateJobEvents();
-void CloseJobEvents();

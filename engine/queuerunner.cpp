@@ -28,7 +28,7 @@ QueueRunner::~QueueRunner() = default;
 
 void QueueRunner::SetUp()
 {
-    m_bHold = SettingsStore::ReadInt(QString::fromLatin1(Settings::kOptions), QString::fromLatin1(Settings::kPause), 0) != 0;
+    m_bHold = Settings::ReadFlag(Settings::kPause);
     m_job.strLogFile = GetLogFilePath();
     BuildEscTokenTable();
     CreateJobEvents();
@@ -64,7 +64,7 @@ void QueueRunner::OnPause()
 {
     m_bHold = !m_bHold;
     m_bPauseAfterJob = m_bHold;
-    SettingsStore::WriteInt(QString::fromLatin1(Settings::kOptions), QString::fromLatin1(Settings::kPause), m_bHold ? 1 : 0);
+    Settings::WriteFlag(Settings::kPause, m_bHold);
 }
 
 void QueueRunner::StartNextJob()

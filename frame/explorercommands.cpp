@@ -76,7 +76,7 @@ void CMainFrame::BindExplorerCommands()
     m_router->OnCommand(ID_STARTUP_FOLDER, [this] {
         const QByteArray idList = IdListFromPath(m_folderTree->SelectedPath());
         if (!idList.isEmpty())
-            SettingsStore::WriteBinary(QString::fromLatin1(Settings::kOptions), QString::fromLatin1(Settings::kInitialFolder), idList);
+            Settings::Write(Settings::kInitialFolder, idList);
     });
     m_router->OnUpdate(ID_STARTUP_FOLDER, [this](CommandState& s) { s.enabled = m_folderTree->currentIndex().isValid(); });
 

@@ -48,10 +48,6 @@
 #include <thread>
 
 namespace {
-const QString kOptions = QString::fromLatin1(Settings::kOptions);
-const QString kDefaultPrinter = QStringLiteral("Select printer");
-const QString kGeometry = QStringLiteral("MainFrameGeometry");
-const QString kDockState = QStringLiteral("MainFrameState");
 }
 
 CMainFrame::CMainFrame()
@@ -156,7 +152,7 @@ void CMainFrame::CreateDocks()
     m_folderTree = new CMFCShellTreeCtrl;
     m_navigationPane->AddPage(m_folderTree, LoadResourceString(IDS_NAVIGATION_PANE),
                               FolderIcon());
-    m_navigationPane->SetAnimation(SettingsStore::ReadInt(QString(), QString::fromLatin1(Settings::kOutlookAnimation), 1) != 0);
+    m_navigationPane->SetAnimation(Settings::ReadFlag(Settings::kOutlookAnimation));
     m_navigationPane->setMinimumWidth(120);
     // The navigation pane runs the full height at the left, as it was docked first.
     setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
@@ -225,9 +221,9 @@ void CMainFrame::FillPrinterCombo(const PrinterList& list)
 
 void CMainFrame::SelectStoredPrinter()
 {
-    m_strPrinterName = SettingsStore::ReadString(kOptions, QString::fromLatin1(Settings::kPrinterName), kDefaultPrinter);
+    m_strPrinterName = Settings::Read(Settings::kPrinterName);
     if (m_strPrinterName.isEmpty())
-        m_strPrinterName = kDefaultPrinter;
+        m_strPrinterName = QString::fromLatin1(Settings::kPrinterName.defaultValue);
     ShowPrinterInCombo(m_strPrinterName);
 }
 
@@ -262,14 +258,14 @@ std::optional<QStringList> CMainFrame::PrinterComboItems()
 
 void CMainFrame::ReadOptions()
 {
-    auto read = [](const char* name) { return SettingsStore::ReadInt(kOptions, QString::fromLatin1(name), 0) != 0; };
-    m_bStartHidden = read(Settings::kStartHidden);
+    using Settings::ReadFlag;
+    m_bStartHidden = ReadFlag(Settings::kStartHidden);
     m_bHidden = m_bStartHidden;
-    m_bStartWithWindows = read(Settings::kStartWithWindows);
-    m_bCloseToNotificationArea = read(Settings::kCloseToNotificationArea);
-    m_bMinimizeToNotificationArea = read(Settings::kMinimizeToNotificationArea);
-    m_bBalloonNotifications = read(Settings::kBalloonNotifications);
-    m_bWriteLog = read(Settings::kWriteLog);
+    m_bStartWithWindows = ReadFlag(Settings::kStartWithWindows);
+    m_bCloseToNotificationArea = ReadFlag(Settings::kCloseToNotificationArea);
+    m_bMinimizeToNotificationArea = ReadFlag(Settings::kMinimizeToNotificationArea);
+    m_bBalloonNotifications = ReadFlag(Settings::kBalloonNotifications);
+    m_bWriteLog = ReadFlag(Settings::kWriteLog);
     ShowTaskbarButton(!m_bMinimizeToNotificationArea);
 }
 
@@ -296,15 +292,15 @@ void CMainFrame::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
 }
 
-void CMainFrame::BindOption(unsigned id, bool CMainFrame::*flag, const char* name)
+void CMainFrame::BindOption(unsigned id, bool CMainFrame::*flag, const IntSetting& setting)
 {
-    m_router->OnCommand(id, [this, id, flag, name] {
+    m_router->OnCommand(id, [this, id, flag, setting] {
         this->*flag = !(this->*flag);
         if (id == ID_CHECK_START_WITH_WINDOWS)
             WriteRunValue(this->*flag, ProgramFilePath());
         if (id == ID_CHECK_MINIMIZE_NA)
             ShowTaskbarButton(!(this->*flag));
-        SettingsStore::WriteInt(kOptions, QString::fromLatin1(name), this->*flag ? 1 : 0);
+        Settings::WriteFlag(setting, this->*flag);
         UpdateJobOptions();
     });
     m_router->OnUpdate(id, [this, flag](CommandState& s) { s.checked = this->*flag; });
@@ -338,7 +334,7 @@ void CMainFrame::BindCommands()
         if (combo->currentIndex() < 0)
             return;
         m_strPrinterName = combo->itemText(combo->currentIndex());
-        SettingsStore::WriteString(kOptions, QString::fromLatin1(Settings::kPrinterName), m_strPrinterName);
+        Settings::Write(Settings::kPrinterName, m_strPrinterName);
         UpdateJobOptions();
     });
     m_router->OnCommand(ID_HELP_CLP, [this] { ShowCommandLineHelp(); });
@@ -394,16 +390,16 @@ void CMainFrame::OpenHelp()
 
 void CMainFrame::RestoreLayout()
 {
-    if (const auto geometry = SettingsStore::ReadBinary(QString(), kGeometry))
+    if (const auto geometry = Settings::Read(Settings::kMainFrameGeometry))
         restoreGeometry(*geometry);
-    if (const auto state = SettingsStore::ReadBinary(QString(), kDockState))
+    if (const auto state = Settings::Read(Settings::kMainFrameState))
         restoreState(*state);
 }
 
 void CMainFrame::SaveLayout()
 {
-    SettingsStore::WriteBinary(QString(), kGeometry, saveGeometry());
-    SettingsStore::WriteBinary(QString(), kDockState, saveState());
+    Settings::Write(Settings::kMainFrameGeometry, saveGeometry());
+    Settings::Write(Settings::kMainFrameState, saveState());
 }
 
 void CMainFrame::ExitApplication()

@@ -9,6 +9,7 @@
 #include <mutex>
 
 enum ListViewType : unsigned;
+struct IntSetting;
 class CommandRouter;
 class CFileView;
 class CMFCShellTreeCtrl;
@@ -93,7 +94,7 @@ private:
     // Shows a printer (or any text) in the combo without changing the selected printer.
     void ShowPrinterInCombo(const QString& text);
     void SetListViewType(ListViewType type);
-    void BindOption(unsigned id, bool CMainFrame::*flag, const char* name);
+    void BindOption(unsigned id, bool CMainFrame::*flag, const IntSetting& setting);
     void OpenLog();
     void OpenHelp();
     void ShowCommandLineHelp();

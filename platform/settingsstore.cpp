@@ -279,3 +279,48 @@ void SettingsStore::WriteBinary(const QString& section, const QString& name, con
 {
     Store(section, name, bytes);
 }
+
+namespace Settings {
+
+int32_t Read(const IntSetting& setting)
+{
+    return SettingsStore::ReadInt(QString::fromLatin1(setting.section), QString::fromLatin1(setting.name), setting.defaultValue);
+}
+
+void Write(const IntSetting& setting, int32_t value)
+{
+    SettingsStore::WriteInt(QString::fromLatin1(setting.section), QString::fromLatin1(setting.name), value);
+}
+
+bool ReadFlag(const IntSetting& setting)
+{
+    return Read(setting) != 0;
+}
+
+void WriteFlag(const IntSetting& setting, bool value)
+{
+    Write(setting, value ? 1 : 0);
+}
+
+QString Read(const StringSetting& setting)
+{
+    return SettingsStore::ReadString(QString::fromLatin1(setting.section), QString::fromLatin1(setting.name),
+                                     QString::fromLatin1(setting.defaultValue));
+}
+
+void Write(const StringSetting& setting, const QString& value)
+{
+    SettingsStore::WriteString(QString::fromLatin1(setting.section), QString::fromLatin1(setting.name), value);
+}
+
+std::optional<QByteArray> Read(const BinarySetting& setting)
+{
+    return SettingsStore::ReadBinary(QString::fromLatin1(setting.section), QString::fromLatin1(setting.name));
+}
+
+void Write(const BinarySetting& setting, const QByteArray& bytes)
+{
+    SettingsStore::WriteBinary(QString::fromLatin1(setting.section), QString::fromLatin1(setting.name), bytes);
+}
+
+}

@@ -29,17 +29,45 @@ public:
     static QString FilePath();
 };
 
-// Option names as stored.
+// One stored value: its section ("" for the workspace key), its name as stored, and its default.
+struct IntSetting {
+    const char* section;
+    const char* name;
+    int32_t defaultValue;
+};
+struct StringSetting {
+    const char* section;
+    const char* name;
+    const char* defaultValue;
+};
+struct BinarySetting {
+    const char* section;
+    const char* name;
+};
+
+// Every value the program stores, declared once.
 namespace Settings {
 inline constexpr char kOptions[] = "Options";
-inline constexpr char kStartHidden[] = "StartHidden";
-inline constexpr char kStartWithWindows[] = "StartWithWindows";
-inline constexpr char kCloseToNotificationArea[] = "CloseToNotificarionArea";
-inline constexpr char kMinimizeToNotificationArea[] = "MinimizeToNotificarionArea";
-inline constexpr char kBalloonNotifications[] = "BalloonNotifications";
-inline constexpr char kWriteLog[] = "WriteLog";
-inline constexpr char kPrinterName[] = "PrinterName";
-inline constexpr char kPause[] = "Pause";
-inline constexpr char kInitialFolder[] = "InitialFolder";
-inline constexpr char kOutlookAnimation[] = "OutlookAnimation";
+inline constexpr IntSetting kStartHidden{kOptions, "StartHidden", 0};
+inline constexpr IntSetting kStartWithWindows{kOptions, "StartWithWindows", 0};
+inline constexpr IntSetting kCloseToNotificationArea{kOptions, "CloseToNotificarionArea", 0};
+inline constexpr IntSetting kMinimizeToNotificationArea{kOptions, "MinimizeToNotificarionArea", 0};
+inline constexpr IntSetting kBalloonNotifications{kOptions, "BalloonNotifications", 0};
+inline constexpr IntSetting kWriteLog{kOptions, "WriteLog", 0};
+inline constexpr IntSetting kPause{kOptions, "Pause", 0};
+inline constexpr StringSetting kPrinterName{kOptions, "PrinterName", "Select printer"};
+inline constexpr BinarySetting kInitialFolder{kOptions, "InitialFolder"};
+inline constexpr IntSetting kOutlookAnimation{"", "OutlookAnimation", 1};
+inline constexpr BinarySetting kMainFrameGeometry{"", "MainFrameGeometry"};
+inline constexpr BinarySetting kMainFrameState{"", "MainFrameState"};
+
+int32_t Read(const IntSetting& setting);
+void Write(const IntSetting& setting, int32_t value);
+// An option stored as 0 or 1.
+bool ReadFlag(const IntSetting& setting);
+void WriteFlag(const IntSetting& setting, bool value);
+QString Read(const StringSetting& setting);
+void Write(const StringSetting& setting, const QString& value);
+std::optional<QByteArray> Read(const BinarySetting& setting);
+void Write(const BinarySetting& setting, const QByteArray& bytes);
 }

@@ -56,7 +56,7 @@ CFileView::CFileView(CMFCShellTreeCtrl* tree, QWidget* parent)
 
 QString CFileView::StartFolder()
 {
-    if (const auto stored = SettingsStore::ReadBinary(QString::fromLatin1(Settings::kOptions), QString::fromLatin1(Settings::kInitialFolder))) {
+    if (const auto stored = Settings::Read(Settings::kInitialFolder)) {
         // A value that is not a well-formed identity, or a folder that is gone, counts as none.
         struct stat st{};
         if (const auto path = PathFromIdList(*stored);

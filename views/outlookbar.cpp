@@ -58,16 +58,6 @@ void COutlookBar::AddPage(QWidget* page, const QString& name, const QIcon& icon)
     }
 }
 
-int COutlookBar::PageCount() const
-{
-    return m_pages->count();
-}
-
-QWidget* COutlookBar::CurrentPage() const
-{
-    return m_pages->currentWidget();
-}
-
 void COutlookBar::ShowPage(int index)
 {
     if (index == m_pages->currentIndex())

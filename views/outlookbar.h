@@ -16,8 +16,6 @@ public:
     // The name the window's lists of panes show for the bar.
     QString PaneName() const;
     void AddPage(QWidget* page, const QString& name, const QIcon& icon);
-    int PageCount() const;
-    QWidget* CurrentPage() const;
     // Page changes slide when on.
     void SetAnimation(bool on) { m_animation = on; }
     bool Animation() const { return m_animation; }

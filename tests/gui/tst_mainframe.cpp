@@ -654,7 +654,7 @@ private slots:
         const QString small = WriteFile(m_dir.filePath("cmd line.prn"), "from the command line");
         QStringList before = CaptureFiles();
         // The log is the command's, named as people call the program, not as its inner file.
-        SettingsStore::WriteInt(kOptions, QString::fromLatin1(Settings::kWriteLog), 1);
+        Settings::Write(Settings::kWriteLog, 1);
         const QString log = qEnvironmentVariable("XDG_DATA_HOME") + "/vextrane/vextrane.log";
         QFile::remove(log);
         QProcess first;
@@ -670,7 +670,7 @@ private slots:
         QCOMPARE(first.exitCode(), 0);
         const QString line = ReadUtf16File(log);
         QVERIFY2(line.endsWith("\tBytes:         21\t" + small + "\r\n"), qPrintable(line));
-        SettingsStore::WriteInt(kOptions, QString::fromLatin1(Settings::kWriteLog), 0);
+        Settings::Write(Settings::kWriteLog, 0);
 
         const QByteArray content = PatternBytes(256 << 20, 5);
         const QString big = WriteFile(m_dir.filePath("long.prn"), content);

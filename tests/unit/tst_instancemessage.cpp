@@ -23,6 +23,20 @@ QByteArray Utf16(const char16_t* text, qsizetype units)
     return QByteArray(reinterpret_cast<const char*>(text), units * 2);
 }
 
+// The payload and the message as the launcher writes them.
+QByteArray EncodeForwardPayload(const QStringList& args)
+{
+    std::vector<std::string> bytes;
+    for (const QString& arg : args)
+        bytes.push_back(arg.toStdString());
+    return QByteArray::fromStdString(instance::EncodeArguments(bytes));
+}
+
+QByteArray FrameForwardMessage(const QByteArray& payload)
+{
+    return QByteArray::fromStdString(instance::FrameMessage(payload.toStdString()));
+}
+
 // Sends the pieces with a pause between them, optionally closes the writing side, and returns
 // whether the acknowledgement came.
 bool SendInPieces(const QString& socketPath, const QList<QByteArray>& pieces, bool closeWriting)

@@ -19,13 +19,13 @@ private slots:
     void firstRunDefaults()
     {
         QVERIFY(SettingsStore::FilePath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Kestrelworks/"));
-        for (const char* flag : {Settings::kStartHidden, Settings::kStartWithWindows, Settings::kCloseToNotificationArea,
-                                 Settings::kMinimizeToNotificationArea, Settings::kBalloonNotifications,
-                                 Settings::kWriteLog, Settings::kPause})
-            QCOMPARE(SettingsStore::ReadInt(kOptions, flag, 0), 0);
-        QCOMPARE(SettingsStore::ReadInt(QString(), Settings::kOutlookAnimation, 1), 1);
-        QCOMPARE(SettingsStore::ReadString(kOptions, Settings::kPrinterName, "Select printer"), QStringLiteral("Select printer"));
-        QCOMPARE(SettingsStore::ReadBinary(kOptions, Settings::kInitialFolder), std::nullopt);
+        for (const IntSetting& flag : {Settings::kStartHidden, Settings::kStartWithWindows, Settings::kCloseToNotificationArea,
+                                       Settings::kMinimizeToNotificationArea, Settings::kBalloonNotifications,
+                                       Settings::kWriteLog, Settings::kPause})
+            QCOMPARE(Settings::Read(flag), 0);
+        QCOMPARE(Settings::Read(Settings::kOutlookAnimation), 1);
+        QCOMPARE(Settings::Read(Settings::kPrinterName), QStringLiteral("Select printer"));
+        QCOMPARE(Settings::Read(Settings::kInitialFolder), std::nullopt);
         QVERIFY(!QFile::exists(SettingsStore::FilePath()));
     }
 
@@ -41,29 +41,29 @@ private slots:
         SettingsStore::WriteString(kOptions, "Empty", QString());
         SettingsStore::WriteBinary(kOptions, "Bin", binary);
         SettingsStore::WriteBinary(kOptions, "NoBytes", QByteArray());
-        SettingsStore::WriteInt(QString(), Settings::kOutlookAnimation, 0);
+        Settings::Write(Settings::kOutlookAnimation, 0);
         QCOMPARE(SettingsStore::ReadInt(kOptions, "Int", 0), -2);
         QCOMPARE(SettingsStore::ReadInt(kOptions, "Min", 0), INT32_MIN);
         QCOMPARE(SettingsStore::ReadString(kOptions, "Text", "d"), text);
         QCOMPARE(SettingsStore::ReadString(kOptions, "Empty", "d"), QString());
         QCOMPARE(SettingsStore::ReadBinary(kOptions, "Bin"), std::optional<QByteArray>(binary));
         QCOMPARE(SettingsStore::ReadBinary(kOptions, "NoBytes"), std::nullopt);
-        QCOMPARE(SettingsStore::ReadInt(QString(), Settings::kOutlookAnimation, 1), 0);
+        QCOMPARE(Settings::Read(Settings::kOutlookAnimation), 0);
         // Types are kept: a value of another type reads as missing.
         QCOMPARE(SettingsStore::ReadInt(kOptions, "Text", 7), 7);
         QCOMPARE(SettingsStore::ReadString(kOptions, "Int", "d"), QString());
         QCOMPARE(SettingsStore::ReadBinary(kOptions, "Int"), std::nullopt);
         // An existing section without the value: the empty string, not the default.
-        QCOMPARE(SettingsStore::ReadString(kOptions, Settings::kPrinterName, "Select printer"), QString());
+        QCOMPARE(Settings::Read(Settings::kPrinterName), QString());
     }
 
     void nonZeroCountsAsSet()
     {
-        SettingsStore::WriteInt(kOptions, Settings::kWriteLog, 2);
-        const bool set = SettingsStore::ReadInt(kOptions, Settings::kWriteLog, 0) != 0;
+        Settings::Write(Settings::kWriteLog, 2);
+        const bool set = Settings::Read(Settings::kWriteLog) != 0;
         QVERIFY(set);
-        SettingsStore::WriteInt(kOptions, Settings::kWriteLog, !set);
-        QCOMPARE(SettingsStore::ReadInt(kOptions, Settings::kWriteLog, 0), 0);
+        Settings::Write(Settings::kWriteLog, !set);
+        QCOMPARE(Settings::Read(Settings::kWriteLog), 0);
     }
 
     // Byte lists as this program writes them, as a hand may write them, and broken ones (the
@@ -90,7 +90,7 @@ private slots:
         QDir().mkpath(QFileInfo(path).path());
         WriteFile(path, "[Workspace\\Options]\n\"Pause\"=dword:00000001\n\"Bin\"=hex:" + list + "\n");
         QCOMPARE(SettingsStore::ReadBinary(kOptions, "Bin"), readable ? std::optional(bytes) : std::nullopt);
-        QCOMPARE(SettingsStore::ReadInt(kOptions, Settings::kPause, 0), readable ? 1 : 0);
+        QCOMPARE(Settings::Read(Settings::kPause), readable ? 1 : 0);
     }
 
     void corruptFileIsKeptAside()
@@ -99,10 +99,10 @@ private slots:
         QDir().mkpath(QFileInfo(path).path());
         const QByteArray garbage("[Workspace\\Options]\n\"Pause\"=dword:zz\n");
         WriteFile(path, garbage);
-        QCOMPARE(SettingsStore::ReadInt(kOptions, Settings::kPause, 0), 0);
-        QCOMPARE(SettingsStore::ReadString(kOptions, Settings::kPrinterName, "Select printer"), QStringLiteral("Select printer"));
-        SettingsStore::WriteInt(kOptions, Settings::kPause, 1);
-        QCOMPARE(SettingsStore::ReadInt(kOptions, Settings::kPause, 0), 1);
+        QCOMPARE(Settings::Read(Settings::kPause), 0);
+        QCOMPARE(Settings::Read(Settings::kPrinterName), QStringLiteral("Select printer"));
+        Settings::Write(Settings::kPause, 1);
+        QCOMPARE(Settings::Read(Settings::kPause), 1);
         const QStringList aside = QDir(QFileInfo(path).path()).entryList({"Vextrane.conf.corrupt-*"});
         QCOMPARE(aside.size(), 1);
         QCOMPARE(ReadFileBytes(QFileInfo(path).path() + "/" + aside[0]), garbage);
