@@ -50,6 +50,40 @@ void RouteTerminationSignals(CMainFrame* frame)
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 }
+
+// A file name that is not UTF-8 keeps its bytes (QCoreApplication::arguments() would not).
+QStringList DecodedArguments(int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << DecodeFileName(argv[i]);
+    return args;
+}
+
+// Started through the launcher, which already holds the start-up lock and checked that no
+// instance runs, the checker takes that lock over; started directly, it takes the lock itself.
+std::unique_ptr<CInstanceChecker> MakeInstanceChecker()
+{
+    bool handedOver = false;
+    const int heldLock = qEnvironmentVariableIntValue(kStartupLockVariable, &handedOver);
+    qunsetenv(kStartupLockVariable);
+    if (handedOver && heldLock >= 0) {
+        fcntl(heldLock, F_SETFD, FD_CLOEXEC);
+        return std::make_unique<CInstanceChecker>(QString::fromLatin1(kInstanceIdentity), heldLock);
+    }
+    return std::make_unique<CInstanceChecker>(QString::fromLatin1(kInstanceIdentity));
+}
+
+void SetUpApplication()
+{
+    QGuiApplication::setApplicationDisplayName(LoadResourceString(IDS_APP_TITLE));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Asked for; an unprivileged user is refused, which is not worth a report.
+    setpriority(PRIO_PROCESS, 0, -5);
+    InstallErrorDialog();
+    InstallPasswordDialog();
+}
 }
 
 int RunVextrane(int argc, char** argv)
@@ -64,38 +98,13 @@ int RunVextrane(int argc, char** argv)
     pointers.push_back(nullptr);
     argc = int(given.size());
     argv = pointers.data();
-    // A file name that is not UTF-8 keeps its bytes (QCoreApplication::arguments() would not).
-    const auto arguments = [&] {
-        QStringList args;
-        for (int i = 0; i < argc; ++i)
-            args << DecodeFileName(argv[i]);
-        return args;
-    };
-    const QStringList args = arguments();
-    // Started through the launcher, which already holds the start-up lock and checked that no
-    // instance runs; started directly, take the lock here.
-    std::unique_ptr<CInstanceChecker> checker;
-    bool handedOver = false;
-    const int heldLock = qEnvironmentVariableIntValue(kStartupLockVariable, &handedOver);
-    qunsetenv(kStartupLockVariable);
-    if (handedOver && heldLock >= 0) {
-        fcntl(heldLock, F_SETFD, FD_CLOEXEC);
-        checker = std::make_unique<CInstanceChecker>(QString::fromLatin1(kInstanceIdentity), heldLock);
-    } else {
-        checker = std::make_unique<CInstanceChecker>(QString::fromLatin1(kInstanceIdentity));
-    }
-    if (checker->FirstInstanceRunning() && instance::EndsAfterForward(checker->ForwardCommandLine(args)))
+    std::unique_ptr<CInstanceChecker> checker = MakeInstanceChecker();
+    if (checker->FirstInstanceRunning()
+        && instance::EndsAfterForward(checker->ForwardCommandLine(DecodedArguments(argc, argv))))
         return 0;
 
     QApplication app(argc, argv);
-    QGuiApplication::setApplicationDisplayName(LoadResourceString(IDS_APP_TITLE));
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
-    QApplication::setQuitOnLastWindowClosed(false);
-    // Asked for; an unprivileged user is refused, which is not worth a report.
-    setpriority(PRIO_PROCESS, 0, -5);
-    InstallErrorDialog();
-    InstallPasswordDialog();
-
+    SetUpApplication();
     CMainFrame frame;
     RouteTerminationSignals(&frame);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &frame, [&frame](QSessionManager&) {
@@ -104,7 +113,7 @@ int RunVextrane(int argc, char** argv)
     });
     // The job of the command line may start printing before the window shows.
     // QApplication has taken its own options out of argc and argv by now.
-    frame.QueueCommandLine(ParseCommandLineArgs(arguments()));
+    frame.QueueCommandLine(ParseCommandLineArgs(DecodedArguments(argc, argv)));
     if (!frame.m_bHidden)
         frame.show();
     if (!checker->FirstInstanceRunning()) {

@@ -110,6 +110,127 @@ void ShowBalloon(PRINT_JOB_INFO* info)
     Shell_NotifyIcon(NIM_MODIFY, nid);
 }
 
+// What the steps of one job share.
+struct JobRun {
+    PRINT_JOB_INFO* info;
+    JobNotifyChannel* receiver;
+    std::shared_ptr<Spooler> spooler;
+    Spooler::Printer* printer = nullptr;
+    // kChunkSize bytes for the chunk, then kReadAhead for the read-ahead block.
+    char* buffer = nullptr;
+    int fd = -1;
+    uint64_t total = 0;
+};
+
+// Reports a failure before the transfer and ends the job. Closing the printer cancels a
+// document that was started but will not be ended; the failure's error outlives it.
+bool FailBeforeTransfer(JobRun& run, const QString& operation)
+{
+    const uint32_t code = GetLastPlatformError();
+    const QString text = PlatformErrorText(code);
+    run.spooler->ClosePrinter(run.printer);
+    SetLastPlatformError(code, text);
+    ReportError(code, operation);
+    SendJobNotify(run.receiver, JOB_FINISHED, -1);
+    return false;
+}
+
+// The command bytes, one write per byte, ahead of the file.
+bool SendCommandBytes(JobRun& run)
+{
+    return WriteEscCommands(run.info->strEscCommands, [&run](uint8_t byte) {
+        uint32_t written = 0;
+        return run.spooler->WritePrinter(run.printer, &byte, 1, &written);
+    });
+}
+
+// Opening: the printer, its raw document named after the file, the command bytes, then the
+// file. False once the failure has been reported and the job ended.
+bool OpenJob(JobRun& run)
+{
+    run.printer = run.spooler->OpenPrinter(run.info->strPrinter);
+    if (!run.printer) {
+        ReportError(GetLastPlatformError(), QStringLiteral("::OpenPrinter"));
+        SendJobNotify(run.receiver, JOB_FINISHED, -1);
+        return false;
+    }
+    if (!run.spooler->StartDocPrinter(run.printer, run.info->strFile, QStringLiteral("RAW")))
+        return FailBeforeTransfer(run, QStringLiteral("::StartDocPrinter"));
+    if (!SendCommandBytes(run))
+        return FailBeforeTransfer(run, QStringLiteral("::WritePrinter"));
+    run.fd = OpenJobFile(run.info->strFile);
+    if (run.fd < 0)
+        return FailBeforeTransfer(run, QStringLiteral("CAtlFile::CreateFile"));
+    return true;
+}
+
+// Sends one chunk, reporting a failed read or write. Returns the bytes read (0 at the end or
+// after a failure, ChunkReader::kStopped when a stop came while no data was there) and sets
+// result on a failure.
+ssize_t TransferChunk(JobRun& run, ChunkReader& reader, uint32_t& result)
+{
+    ssize_t n = reader.Read(run.buffer, kChunkSize);
+    if (n == ChunkReader::kStopped)
+        return n;
+    if (n < 0) {
+        const int err = errno;
+        result = HResultFromErrno(err);
+        n = 0;
+        ReportError(SetLastErrorFromErrno(err), QStringLiteral("::ReadFile"));
+    }
+    run.spooler->StartPagePrinter(run.printer);
+    uint32_t written = 0;
+    if (!run.spooler->WritePrinter(run.printer, run.buffer, uint32_t(n), &written)) {
+        ReportError(GetLastPlatformError(), QStringLiteral("::WritePrinter"));
+        n = 0;
+        result = E_FAIL_CODE;
+    }
+    run.total += written;
+    SendJobNotify(run.receiver, JOB_PROGRESS, int64_t(run.total));
+    run.spooler->EndPagePrinter(run.printer);
+    return n;
+}
+
+// Transferring, chunk by chunk: the continue token lets each wait return at once, yet a stop
+// comes first. Returns the job's result: 0, or the code of what ended it.
+uint32_t TransferFile(JobRun& run)
+{
+    uint32_t result = 0;
+    AutoResetEvent* const pair[2] = {g_hStopEvent, g_hContinueEvent};
+    ChunkReader reader(run.fd, run.buffer + kChunkSize, kReadAhead, g_hStopEvent);
+    g_hContinueEvent->Set();
+    for (;;) {
+        const int signalled = WaitForAny(pair);
+        if (signalled == 0)
+            return E_FAIL_CODE;
+        if (signalled != 1) {
+            ReportError(GetLastPlatformError(), QStringLiteral("::WaitForMultipleObjects"));
+            return E_FAIL_CODE;
+        }
+        const ssize_t n = TransferChunk(run, reader, result);
+        // After a stop, the wait takes the stop request, ahead of this token.
+        g_hContinueEvent->Set();
+        if (n == ChunkReader::kStopped)
+            continue;
+        if (result != 0 || n == 0)
+            return result;
+    }
+}
+
+// Closing: the document is ended with whatever was sent. Returns the job's result, a failure
+// when the spooler refused the finished document (it did not reach the printer).
+uint32_t CloseJob(JobRun& run, uint32_t result)
+{
+    close(run.fd);
+    if (!run.spooler->EndDocPrinter(run.printer)) {
+        ReportError(GetLastPlatformError(), QStringLiteral("::EndDocPrinter"));
+        if (result == 0)
+            result = E_FAIL_CODE;
+    }
+    run.spooler->ClosePrinter(run.printer);
+    return result;
+}
+
 }
 
 QString BalloonText(const QString& file)
@@ -124,7 +245,7 @@ QString BalloonText(const QString& file)
 unsigned PrintThreadProc(PRINT_JOB_INFO* info)
 {
     g_bPrinting = 1;
-    JobNotifyChannel* const receiver = info->hWndNotify;
+    JobRun run{info, info->hWndNotify, nullptr};
 
     // The job's private storage: the transfer buffer and the read-ahead block behind it, so the
     // transfer takes no lock of the shared allocator.
@@ -135,104 +256,25 @@ unsigned PrintThreadProc(PRINT_JOB_INFO* info)
         buffer.emplace(kChunkSize + kReadAhead, &*arena);
     } catch (const std::bad_alloc&) {
         ReportError(SetLastErrorFromErrno(ENOMEM), QStringLiteral("::HeapCreate"));
-        SendJobNotify(receiver, JOB_FINISHED, -1);
+        SendJobNotify(run.receiver, JOB_FINISHED, -1);
         return 0;
     }
+    run.buffer = buffer->data();
+    run.spooler = DefaultSpoolerPtr();
 
-    const std::shared_ptr<Spooler> spooler = DefaultSpoolerPtr();
-
-    // Opening.
-    Spooler::Printer* printer = spooler->OpenPrinter(info->strPrinter);
-    if (!printer) {
-        ReportError(GetLastPlatformError(), QStringLiteral("::OpenPrinter"));
-        SendJobNotify(receiver, JOB_FINISHED, -1);
+    if (!OpenJob(run))
         return 0;
-    }
-    // Closing the printer cancels a document that was started but will not be ended.
-    auto failBeforeTransfer = [&](const QString& operation) {
-        const uint32_t code = GetLastPlatformError();
-        const QString text = PlatformErrorText(code);
-        spooler->ClosePrinter(printer);
-        SetLastPlatformError(code, text);
-        ReportError(code, operation);
-        SendJobNotify(receiver, JOB_FINISHED, -1);
-        return 0u;
-    };
-    if (!spooler->StartDocPrinter(printer, info->strFile, QStringLiteral("RAW")))
-        return failBeforeTransfer(QStringLiteral("::StartDocPrinter"));
-    const bool escWritten = WriteEscCommands(info->strEscCommands, [&](uint8_t byte) {
-        uint32_t written = 0;
-        return spooler->WritePrinter(printer, &byte, 1, &written);
-    });
-    if (!escWritten)
-        return failBeforeTransfer(QStringLiteral("::WritePrinter"));
-    const int fd = OpenJobFile(info->strFile);
-    if (fd < 0)
-        return failBeforeTransfer(QStringLiteral("CAtlFile::CreateFile"));
     if (info->bBalloon)
         ShowBalloon(info);
-
-    // Transferring: the continue token lets each wait return at once, yet a stop comes first.
-    uint64_t total = 0;
-    uint32_t result = 0;
-    AutoResetEvent* const pair[2] = {g_hStopEvent, g_hContinueEvent};
-    ChunkReader reader(fd, buffer->data() + kChunkSize, kReadAhead, g_hStopEvent);
-    g_hContinueEvent->Set();
-    for (;;) {
-        const int signalled = WaitForAny(pair);
-        if (signalled == 0) {
-            result = E_FAIL_CODE;
-            break;
-        }
-        if (signalled != 1) {
-            ReportError(GetLastPlatformError(), QStringLiteral("::WaitForMultipleObjects"));
-            result = E_FAIL_CODE;
-            break;
-        }
-        ssize_t n = reader.Read(buffer->data(), kChunkSize);
-        if (n == ChunkReader::kStopped) {
-            // The wait takes the stop request, ahead of this token.
-            g_hContinueEvent->Set();
-            continue;
-        }
-        if (n < 0) {
-            const int err = errno;
-            result = HResultFromErrno(err);
-            n = 0;
-            ReportError(SetLastErrorFromErrno(err), QStringLiteral("::ReadFile"));
-        }
-        spooler->StartPagePrinter(printer);
-        uint32_t written = 0;
-        if (!spooler->WritePrinter(printer, buffer->data(), uint32_t(n), &written)) {
-            ReportError(GetLastPlatformError(), QStringLiteral("::WritePrinter"));
-            n = 0;
-            result = E_FAIL_CODE;
-        }
-        total += written;
-        SendJobNotify(receiver, JOB_PROGRESS, int64_t(total));
-        spooler->EndPagePrinter(printer);
-        g_hContinueEvent->Set();
-        if (result != 0 || n == 0)
-            break;
-    }
-
-    // Closing: the document is ended with whatever was sent.
-    close(fd);
-    if (!spooler->EndDocPrinter(printer)) {
-        // The spooler refused the finished document: the job did not reach the printer.
-        ReportError(GetLastPlatformError(), QStringLiteral("::EndDocPrinter"));
-        if (result == 0)
-            result = E_FAIL_CODE;
-    }
-    spooler->ClosePrinter(printer);
+    const uint32_t result = CloseJob(run, TransferFile(run));
 
     if (info->bWriteLog && result == 0)
-        AppendLogLine(info->strLogFile, total, info->strFile);
+        AppendLogLine(info->strLogFile, run.total, info->strFile);
     if (info->bBalloon) {
         info->nid.szInfo.clear();
         Shell_NotifyIcon(NIM_MODIFY, info->nid);
     }
-    SendJobNotify(receiver, JOB_FINISHED, 0);
+    SendJobNotify(run.receiver, JOB_FINISHED, 0);
     return 0;
 }
 

@@ -151,9 +151,23 @@ RibbonBar::RibbonBar(CommandRouter* router, QWidget* parent)
     , m_router(router)
 {
     setObjectName(QStringLiteral("ribbon"));
-    const RibbonDefinition& ribbon = Ribbon();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(BuildTabRow());
+    BuildPages();
+    auto* body = new QFrame;
+    body->setFrameShape(QFrame::StyledPanel);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addWidget(m_pages);
+    layout->addWidget(body);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+}
 
-    // The tab row: application button, quick access toolbar, categories, help at the right.
+void RibbonBar::BuildApplicationButton()
+{
+    const RibbonDefinition& ribbon = Ribbon();
     m_appButton = new QToolButton;
     m_appButton->setObjectName(QStringLiteral("applicationButton"));
     m_appButton->setText(QStringLiteral("Vextrane"));
@@ -170,18 +184,24 @@ RibbonBar::RibbonBar(CommandRouter* router, QWidget* parent)
         if (id == 0)
             appMenu->addSeparator();
         else
-            appMenu->addAction(router->Action(id));
+            appMenu->addAction(m_router->Action(id));
     }
     appMenu->addSeparator();
-    appMenu->addAction(router->Action(ribbon.appMenuBottomButton));
+    appMenu->addAction(m_router->Action(ribbon.appMenuBottomButton));
     m_appButton->setMenu(appMenu);
+}
 
+QHBoxLayout* RibbonBar::BuildTabRow()
+{
+    const RibbonDefinition& ribbon = Ribbon();
+    // The application button, the quick access toolbar, the categories, help at the right.
+    BuildApplicationButton();
     auto* top = new QHBoxLayout;
     top->setContentsMargins(2, 2, 2, 0);
     top->addWidget(m_appButton);
     for (unsigned id : ribbon.quickAccess) {
         auto* button = new QToolButton;
-        QAction* action = router->Action(id);
+        QAction* action = m_router->Action(id);
         action->setIcon(CommandIcon(*FindCommand(id)));
         button->setDefaultAction(action);
         button->setAutoRaise(true);
@@ -196,14 +216,19 @@ RibbonBar::RibbonBar(CommandRouter* router, QWidget* parent)
     top->addWidget(m_tabs);
     top->addStretch();
     auto* help = new QToolButton;
-    QAction* helpAction = router->Action(ribbon.helpButton);
+    QAction* helpAction = m_router->Action(ribbon.helpButton);
     helpAction->setIcon(CommandIcon(*FindCommand(ribbon.helpButton)));
     help->setDefaultAction(helpAction);
     help->setAutoRaise(true);
     help->setObjectName(QStringLiteral("helpButton"));
     m_elements.insert(ribbon.helpButton, help);
     top->addWidget(help);
+    return top;
+}
 
+void RibbonBar::BuildPages()
+{
+    const RibbonDefinition& ribbon = Ribbon();
     m_pages = new QStackedWidget;
     for (int c = 0; c < int(ribbon.categories.size()); ++c) {
         auto* page = new QWidget;
@@ -220,18 +245,6 @@ RibbonBar::RibbonBar(CommandRouter* router, QWidget* parent)
     }
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
     m_pages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(top);
-    auto* body = new QFrame;
-    body->setFrameShape(QFrame::StyledPanel);
-    auto* bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->addWidget(m_pages);
-    layout->addWidget(body);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
 
 QWidget* RibbonBar::BuildPanel(int category, int panel)
@@ -286,74 +299,85 @@ QWidget* RibbonBar::BuildElement(unsigned id, const std::vector<unsigned>& dropD
     case CommandKind::CheckBox:
         widget = BoundCheckBox(action);
         break;
-    case CommandKind::SpinEdit: {
-        const bool hours = id == ID_SPIN_HOURS;
-        auto* holder = new QWidget;
-        auto* layout = new QHBoxLayout(holder);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* label = new QLabel(QString::fromUtf8(info.text));
-        auto* spin = new SpinEdit(0, hours ? 23 : 59, QStringLiteral("00"));
-        spin->setObjectName(QString::fromLatin1(info.symbol));
-        spin->setToolTip(action->toolTip());
-        label->setBuddy(spin->lineEdit());
-        layout->addWidget(label);
-        layout->addStretch();
-        layout->addWidget(spin);
-        connect(spin, &SpinEdit::commandRequested, action, &QAction::trigger);
-        connect(action, &QAction::changed, spin, [spin, action] { spin->setEnabled(action->isEnabled()); });
-        widget = holder;
-        m_elements.insert(id, spin);
-        return widget;
-    }
-    case CommandKind::Combo: {
-        m_printerCombo = new WideListCombo;
-        m_printerCombo->setObjectName(QStringLiteral("printerCombo"));
-        m_printerCombo->setEditable(true);
-        m_printerCombo->setInsertPolicy(QComboBox::NoInsert);
-        m_printerCombo->setFixedWidth(150);
-        // Its width is fixed: measuring every printer's name for a size hint nobody uses would
-        // load the fonts of every script the names are written in.
-        m_printerCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        const QString selectPrinter = QStringLiteral("Select Printer");
-        m_printerCombo->setEditText(selectPrinter);
-        // With a placeholder the list filled later does not show its first printer meanwhile; the
-        // stored one is shown next, and a name in another script would load its fonts for nothing.
-        m_printerCombo->setPlaceholderText(selectPrinter);
-        m_printerCombo->setToolTip(action->toolTip());
-        connect(m_printerCombo, &QComboBox::activated, action, [action] { action->trigger(); });
-        widget = m_printerCombo;
+    case CommandKind::SpinEdit:
+        // The element is the edit box; the label beside it is laid out with it.
+        return BuildSpinEdit(info, action);
+    case CommandKind::Combo:
+        widget = BuildPrinterCombo(action);
         break;
-    }
-    default: {
-        auto* button = new QToolButton;
-        action->setIcon(CommandIcon(info));
-        button->setDefaultAction(action);
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setIconSize(QSize(28, 28));
-        button->setAutoRaise(true);
-        button->setMinimumWidth(52);
-        if (!dropDown.empty()) {
-            auto* menu = new QMenu(button);
-            // The menu draws radio marks for a group; which one is on stays the command's business.
-            auto* radios = new QActionGroup(menu);
-            radios->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-            for (unsigned item : dropDown) {
-                QAction* itemAction = m_router->Action(item);
-                itemAction->setIcon(CommandIcon(*FindCommand(item)));
-                if (FindCommand(item)->kind == CommandKind::Radio)
-                    radios->addAction(itemAction);
-                menu->addAction(itemAction);
-            }
-            button->setMenu(menu);
-            button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-        widget = button;
+    default:
+        widget = BuildButton(info, action, dropDown);
         break;
-    }
     }
     widget->setObjectName(QString::fromLatin1(info.symbol));
     m_elements.insert(id, widget);
     return widget;
+}
+
+QWidget* RibbonBar::BuildSpinEdit(const CommandInfo& info, QAction* action)
+{
+    auto* holder = new QWidget;
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QString::fromUtf8(info.text));
+    auto* spin = new SpinEdit(0, info.id == ID_SPIN_HOURS ? 23 : 59, QStringLiteral("00"));
+    spin->setObjectName(QString::fromLatin1(info.symbol));
+    spin->setToolTip(action->toolTip());
+    label->setBuddy(spin->lineEdit());
+    layout->addWidget(label);
+    layout->addStretch();
+    layout->addWidget(spin);
+    connect(spin, &SpinEdit::commandRequested, action, &QAction::trigger);
+    connect(action, &QAction::changed, spin, [spin, action] { spin->setEnabled(action->isEnabled()); });
+    m_elements.insert(info.id, spin);
+    return holder;
+}
+
+QWidget* RibbonBar::BuildPrinterCombo(QAction* action)
+{
+    m_printerCombo = new WideListCombo;
+    m_printerCombo->setObjectName(QStringLiteral("printerCombo"));
+    m_printerCombo->setEditable(true);
+    m_printerCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_printerCombo->setFixedWidth(150);
+    // Its width is fixed: measuring every printer's name for a size hint nobody uses would
+    // load the fonts of every script the names are written in.
+    m_printerCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    const QString selectPrinter = QStringLiteral("Select Printer");
+    m_printerCombo->setEditText(selectPrinter);
+    // With a placeholder the list filled later does not show its first printer meanwhile; the
+    // stored one is shown next, and a name in another script would load its fonts for nothing.
+    m_printerCombo->setPlaceholderText(selectPrinter);
+    m_printerCombo->setToolTip(action->toolTip());
+    connect(m_printerCombo, &QComboBox::activated, action, [action] { action->trigger(); });
+    return m_printerCombo;
+}
+
+QWidget* RibbonBar::BuildButton(const CommandInfo& info, QAction* action, const std::vector<unsigned>& dropDown)
+{
+    auto* button = new QToolButton;
+    action->setIcon(CommandIcon(info));
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIconSize(QSize(28, 28));
+    button->setAutoRaise(true);
+    button->setMinimumWidth(52);
+    if (dropDown.empty())
+        return button;
+    auto* menu = new QMenu(button);
+    // The menu draws radio marks for a group; which one is on stays the command's business.
+    auto* radios = new QActionGroup(menu);
+    radios->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (unsigned item : dropDown) {
+        QAction* itemAction = m_router->Action(item);
+        itemAction->setIcon(CommandIcon(*FindCommand(item)));
+        if (FindCommand(item)->kind == CommandKind::Radio)
+            radios->addAction(itemAction);
+        menu->addAction(itemAction);
+    }
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    return button;
 }
 
 bool RibbonBar::SetSmallImage(unsigned id, unsigned imageOf)

@@ -5,7 +5,10 @@
 
 class CommandRouter;
 class SpinEdit;
+class QAction;
 class QComboBox;
+class QHBoxLayout;
+struct CommandInfo;
 class QLabel;
 class QStackedWidget;
 class QTabBar;
@@ -41,8 +44,15 @@ public:
 private:
     enum class KeyTipMode { Off, Top, Category };
 
+    QHBoxLayout* BuildTabRow();
+    void BuildApplicationButton();
+    void BuildPages();
     QWidget* BuildPanel(int category, int panel);
+    // One builder per kind of element; each registers the element under its command's ID.
     QWidget* BuildElement(unsigned id, const std::vector<unsigned>& dropDown);
+    QWidget* BuildSpinEdit(const CommandInfo& info, QAction* action);
+    QWidget* BuildPrinterCombo(QAction* action);
+    QWidget* BuildButton(const CommandInfo& info, QAction* action, const std::vector<unsigned>& dropDown);
     void ShowKeyTips(KeyTipMode mode);
     void AddKeyTip(const QString& text, QWidget* anchor);
     bool RunKeyTip(const QString& key);

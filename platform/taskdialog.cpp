@@ -30,30 +30,6 @@ TaskDialog::TaskDialog(const Config& config, QWidget* parent)
     setWindowTitle(config.windowTitle);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    auto* body = new QVBoxLayout;
-    auto* instruction = new QLabel(config.mainInstruction);
-    instruction->setObjectName(QStringLiteral("mainInstruction"));
-    QFont big = instruction->font();
-    big.setPointSizeF(big.pointSizeF() * 1.35);
-    instruction->setFont(big);
-    instruction->setStyleSheet(QStringLiteral("color: palette(link);"));
-    body->addWidget(instruction);
-
-    auto* content = new QLabel(config.content.trimmed());
-    content->setObjectName(QStringLiteral("content"));
-    content->setWordWrap(true);
-    content->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    content->setVisible(!content->text().isEmpty());
-    body->addWidget(content);
-
-    m_details = new QLabel(config.expandedInformation);
-    m_details->setObjectName(QStringLiteral("details"));
-    m_details->setWordWrap(true);
-    m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_details->hide();
-    body->addWidget(m_details);
-    body->addStretch();
-
     auto* top = new QHBoxLayout;
     if (config.icon != Icon::None) {
         auto* icon = new QLabel;
@@ -62,20 +38,8 @@ TaskDialog::TaskDialog(const Config& config, QWidget* parent)
         icon->setAlignment(Qt::AlignTop);
         top->addWidget(icon);
     }
-    top->addLayout(body, 1);
-
-    auto* footer = new QHBoxLayout;
-    m_expander = new QToolButton;
-    m_expander->setObjectName(QStringLiteral("expander"));
-    m_expander->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_expander->setAutoRaise(true);
-    m_expander->setVisible(!config.expandedInformation.isEmpty());
-    connect(m_expander, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded()); });
-    footer->addWidget(m_expander);
-    footer->addStretch();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    footer->addWidget(buttons);
+    top->addLayout(BuildBody(), 1);
+    QHBoxLayout* footer = BuildFooter();
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -83,6 +47,51 @@ TaskDialog::TaskDialog(const Config& config, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setMinimumWidth(420);
     setExpanded(false);
+}
+
+QVBoxLayout* TaskDialog::BuildBody()
+{
+    auto* body = new QVBoxLayout;
+    auto* instruction = new QLabel(m_config.mainInstruction);
+    instruction->setObjectName(QStringLiteral("mainInstruction"));
+    QFont big = instruction->font();
+    big.setPointSizeF(big.pointSizeF() * 1.35);
+    instruction->setFont(big);
+    instruction->setStyleSheet(QStringLiteral("color: palette(link);"));
+    body->addWidget(instruction);
+
+    auto* content = new QLabel(m_config.content.trimmed());
+    content->setObjectName(QStringLiteral("content"));
+    content->setWordWrap(true);
+    content->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    content->setVisible(!content->text().isEmpty());
+    body->addWidget(content);
+
+    m_details = new QLabel(m_config.expandedInformation);
+    m_details->setObjectName(QStringLiteral("details"));
+    m_details->setWordWrap(true);
+    m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_details->hide();
+    body->addWidget(m_details);
+    body->addStretch();
+    return body;
+}
+
+QHBoxLayout* TaskDialog::BuildFooter()
+{
+    auto* footer = new QHBoxLayout;
+    m_expander = new QToolButton;
+    m_expander->setObjectName(QStringLiteral("expander"));
+    m_expander->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_expander->setAutoRaise(true);
+    m_expander->setVisible(!m_config.expandedInformation.isEmpty());
+    connect(m_expander, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded()); });
+    footer->addWidget(m_expander);
+    footer->addStretch();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    footer->addWidget(buttons);
+    return footer;
 }
 
 bool TaskDialog::isExpanded() const

@@ -2,8 +2,10 @@
 
 #include <QDialog>
 
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
+class QVBoxLayout;
 
 // A small task dialog: title, main instruction, content, icon, expandable details with its two
 // expander labels, one OK button. Esc and the close box close it like OK.
@@ -30,6 +32,10 @@ public:
     QLabel* detailsLabel() const { return m_details; }
 
 private:
+    // The main instruction, the content and the folded details; the expander and OK below.
+    QVBoxLayout* BuildBody();
+    QHBoxLayout* BuildFooter();
+
     Config m_config;
     QToolButton* m_expander = nullptr;
     QLabel* m_details = nullptr;

@@ -103,6 +103,35 @@ bool Capture(int client, const std::string& dir, int number)
     return ok && rename(part.c_str(), final.c_str()) == 0;
 }
 
+// Written whole or not at all: the sandbox reads it as soon as it exists.
+void WritePortFile(const std::string& portFile, int port)
+{
+    const std::string tmp = portFile + ".tmp";
+    if (FILE* f = std::fopen(tmp.c_str(), "w")) {
+        std::fprintf(f, "%d\n", port);
+        std::fclose(f);
+        rename(tmp.c_str(), portFile.c_str());
+    }
+}
+
+// One connection is one job, saved under the next free number, until SIGTERM or SIGINT.
+void ServeJobs(int server, const std::string& dir)
+{
+    int number = NextNumber(dir);
+    while (!g_stop) {
+        const int client = accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (!Capture(client, dir, number))
+            std::fprintf(stderr, "capture-printer: job %d not saved: %s\n", number, std::strerror(errno));
+        ++number;
+        close(client);
+    }
+}
+
 }
 
 int main(int argc, char** argv)
@@ -149,27 +178,9 @@ int main(int argc, char** argv)
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
-    if (!portFile.empty()) {
-        const std::string tmp = portFile + ".tmp";
-        if (FILE* f = std::fopen(tmp.c_str(), "w")) {
-            std::fprintf(f, "%d\n", BoundPort(server));
-            std::fclose(f);
-            rename(tmp.c_str(), portFile.c_str());
-        }
-    }
-    int number = NextNumber(dir);
-    while (!g_stop) {
-        const int client = accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        if (!Capture(client, dir, number))
-            std::fprintf(stderr, "capture-printer: job %d not saved: %s\n", number, std::strerror(errno));
-        ++number;
-        close(client);
-    }
+    if (!portFile.empty())
+        WritePortFile(portFile, BoundPort(server));
+    ServeJobs(server, dir);
     close(server);
     return 0;
 }
