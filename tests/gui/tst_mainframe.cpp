@@ -53,6 +53,15 @@
 namespace {
 const QString kOptions = QStringLiteral("Options");
 
+// A spooler that offers "Capture" and records what the window asks of it.
+std::shared_ptr<RecordingSpooler> UseRecordingSpooler()
+{
+    auto spooler = std::make_shared<RecordingSpooler>();
+    spooler->SetPrinters({"Capture"});
+    SetDefaultSpooler(spooler);
+    return spooler;
+}
+
 QString Caption(CMainFrame& frame)
 {
     return frame.View()->Queue()->headerData(0, Qt::Horizontal).toString();
@@ -70,12 +79,11 @@ private slots:
         SetDefaultSpooler(std::make_shared<CupsSpooler>());
     }
 
-    void commandStatesById()
+    // Start, Stop and Pause are enabled and checked as the queue and its job are.
+    void queueCommandStates()
     {
         ReportRecorder reports;
-        auto spooler = std::make_shared<RecordingSpooler>();
-        SetDefaultSpooler(spooler);
-        spooler->SetPrinters({"Capture"});
+        UseRecordingSpooler();
         CMainFrame frame;
         CommandRouter* router = frame.Router();
         QTRY_VERIFY(frame.PrinterComboItems());
@@ -102,7 +110,16 @@ private slots:
         QTRY_COMPARE(LiveWorkerCount(), 0);
         QVERIFY(!router->State(ID_BUTTON_STOP).enabled);
         QVERIFY(reports.Reports().isEmpty());
+        frame.ExitApplication();
+    }
 
+    // Each option is checked and stored as it is toggled; "start with the session" also writes
+    // and removes the autostart entry.
+    void optionsAreStoredAsToggled()
+    {
+        UseRecordingSpooler();
+        CMainFrame frame;
+        CommandRouter* router = frame.Router();
         for (const auto& [id, name] : {std::pair{unsigned(ID_CHECK_START_HIDDEN), "StartHidden"},
                                        std::pair{unsigned(ID_CHECK_CLOSE_NA), "CloseToNotificarionArea"},
                                        std::pair{unsigned(ID_CHECK_MINIMIZE_NA), "MinimizeToNotificarionArea"},
@@ -117,8 +134,15 @@ private slots:
         QVERIFY(router->Execute(ID_CHECK_START_WITH_WINDOWS));
         QVERIFY(!QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + "/autostart/Vextrane.desktop"));
         QCOMPARE(SettingsStore::ReadInt(kOptions, "StartWithWindows", 0), 0);
+        frame.ExitApplication();
+    }
 
-        // Pane and status bar toggles follow the panes.
+    // The pane and status bar toggles follow the panes.
+    void viewTogglesFollowThePanes()
+    {
+        UseRecordingSpooler();
+        CMainFrame frame;
+        CommandRouter* router = frame.Router();
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QVERIFY(router->State(ID_VIEW_STATUS_BAR).checked);
@@ -646,9 +670,9 @@ private slots:
         frame.ExitApplication();
     }
 
-    // The real program: its command line's job reaches the printer, and SIGTERM ends it cleanly,
-    // also in the middle of a long job, whose document then holds what was sent.
-    void programEndToEnd()
+    // The real program: its command line's job reaches the printer, logged under the command's
+    // name, and SIGTERM ends it cleanly.
+    void commandLineJobPrintsAndIsLogged()
     {
         const QString program = QStringLiteral(VEXTRANE_BINARY);
         const QString small = WriteFile(m_dir.filePath("cmd line.prn"), "from the command line");
@@ -671,10 +695,15 @@ private slots:
         const QString line = ReadUtf16File(log);
         QVERIFY2(line.endsWith("\tBytes:         21\t" + small + "\r\n"), qPrintable(line));
         Settings::Write(Settings::kWriteLog, 0);
+    }
 
+    // SIGTERM in the middle of a long job: the document holds what was sent.
+    void sigtermEndsALongJobWithWhatWasSent()
+    {
+        const QString program = QStringLiteral(VEXTRANE_BINARY);
         const QByteArray content = PatternBytes(256 << 20, 5);
         const QString big = WriteFile(m_dir.filePath("long.prn"), content);
-        before = CaptureFiles();
+        const QStringList before = CaptureFiles();
         QProcess second;
         second.start(program, {"/f", big, "/pr", "Capture"});
         QVERIFY(second.waitForStarted());
@@ -689,12 +718,15 @@ private slots:
         QVERIFY2(captured, "the stopped job's document was not ended");
         QVERIFY(captured->size() > 0 && captured->size() < content.size());
         QVERIFY(*captured == content.left(captured->size()));
+    }
 
-        // A named pipe prints what its writer sends; one that nobody writes holds neither the
-        // job past Stop nor the program past SIGTERM.
+    // A named pipe prints what its writer sends.
+    void namedPipePrintsWhatItsWriterSends()
+    {
+        const QString program = QStringLiteral(VEXTRANE_BINARY);
         const QString fifo = m_dir.filePath("label pipe");
         QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
-        before = CaptureFiles();
+        const QStringList before = CaptureFiles();
         QProcess piped;
         piped.start(program, {"/f", fifo, "/pr", "Capture"});
         QVERIFY(piped.waitForStarted());
@@ -712,6 +744,14 @@ private slots:
         ::kill(pid_t(piped.processId()), SIGTERM);
         QVERIFY(piped.waitForFinished(10000));
         QCOMPARE(piped.exitCode(), 0);
+    }
+
+    // A pipe that nobody writes holds neither the job nor the program past SIGTERM.
+    void sigtermEndsAJobWaitingForItsPipe()
+    {
+        const QString program = QStringLiteral(VEXTRANE_BINARY);
+        const QString fifo = m_dir.filePath("unwritten pipe");
+        QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
         QProcess unwritten;
         unwritten.start(program, {"/f", fifo, "/pr", "Capture"});
         QVERIFY(unwritten.waitForStarted());
@@ -726,8 +766,12 @@ private slots:
         ::kill(pid_t(unwritten.processId()), SIGTERM);
         QVERIFY(unwritten.waitForFinished(10000));
         QCOMPARE(unwritten.exitCode(), 0);
+    }
 
-        // SIGTERM while an error report waits for the user: the report closes, the program ends.
+    // SIGTERM while an error report waits for the user: the report closes, the program ends.
+    void sigtermClosesAReportOnShow()
+    {
+        const QString program = QStringLiteral(VEXTRANE_BINARY);
         QProcess third;
         third.start(program, {"/f", m_dir.filePath("missing.prn"), "/pr", "Capture"});
         QVERIFY(third.waitForStarted());
@@ -736,9 +780,14 @@ private slots:
         ::kill(pid_t(third.processId()), SIGTERM);
         QVERIFY(third.waitForFinished(10000));
         QCOMPARE(third.exitCode(), 0);
+    }
 
-        // SIGTERM while reports keep coming (the spooler cannot be reached): the one on show and
-        // the worker's later one go to standard error, and nothing waits for a reader.
+    // SIGTERM while reports keep coming (the spooler cannot be reached): the one on show and
+    // the worker's later one go to standard error, and nothing waits for a reader.
+    void sigtermWhileReportsKeepComing()
+    {
+        const QString program = QStringLiteral(VEXTRANE_BINARY);
+        const QString small = WriteFile(m_dir.filePath("unreachable.prn"), "never printed");
         QProcess fourth;
         QProcessEnvironment unreachable = QProcessEnvironment::systemEnvironment();
         unreachable.insert(QStringLiteral("CUPS_SERVER"), m_dir.filePath("no-spooler.sock"));

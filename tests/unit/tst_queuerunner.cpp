@@ -181,6 +181,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("quarter") << 1024ull << 4096ull << "25 % Complete";
         QTest::newRow("truncated") << 1024ull << 3000ull << "34 % Complete";
+        QTest::newRow("truncated-not-rounded") << 2047ull << 4096ull << "49 % Complete";
         QTest::newRow("whole") << 4096ull << 4096ull << "100 % Complete";
         QTest::newRow("unknown-size") << 1024ull << 0ull << "0 % Complete";
         QTest::newRow("beyond-4-gib") << 5000000000ull << 10000000000ull << "50 % Complete";
