@@ -16,6 +16,7 @@
 #include "views/fileview.h"
 #include "views/listctrlview.h"
 #include "views/outlookbar.h"
+#include "version.h"
 #include "views/vextraneview.h"
 
 #include <QAbstractEventDispatcher>
@@ -641,7 +642,7 @@ private slots:
             QTest::keyClick(about, Qt::Key_Escape);
         });
         QVERIFY(frame.Router()->Execute(ID_APP_ABOUT));
-        QCOMPARE(version, QStringLiteral("Version 7.12.2.15 (64-bit)"));
+        QCOMPARE(version, QStringLiteral("Version %1 (64-bit)").arg(QLatin1String(kProductVersion)));
 
         QVERIFY(frame.Router()->Execute(ID_HELP_CLP));
         QCOMPARE(reports.Reports().size(), 1);

@@ -1,5 +1,6 @@
 #include "app/instancechecker.h"
 #include "app/instancelock.h"
+#include "version.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -250,7 +251,7 @@ private slots:
         QTest::addColumn<QString>("firstLine");
         QTest::newRow("--help") << "--help" << "Usage: vextrane [/f FILE] [/pr PRINTER] [/esc TOKENS]";
         QTest::newRow("-h") << "-h" << "Usage: vextrane [/f FILE] [/pr PRINTER] [/esc TOKENS]";
-        QTest::newRow("--version") << "--version" << "vextrane 7.12.2.15";
+        QTest::newRow("--version") << "--version" << QStringLiteral("vextrane %1").arg(QLatin1String(kProductVersion));
     }
     void helpAndVersionInATerminal()
     {
