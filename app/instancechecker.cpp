@@ -16,7 +16,8 @@ namespace {
 
 using Receiver = std::function<bool(const SwitchTable&)>;
 
-// Takes one framed message from a later start and answers it once it is handled.
+// Takes one framed message from a later start, answers "ready", and queues it once the sender
+// confirms; a sender that withdrew, or does not confirm in time, leaves nothing queued.
 class ForwardConnection : public QObject {
 public:
     ForwardConnection(int fd, const Receiver& receiver, QObject* parent)
@@ -26,46 +27,78 @@ public:
         , m_receiver(receiver)
     {
         connect(&m_notifier, &QSocketNotifier::activated, this, &ForwardConnection::Read);
+        m_confirmTimer.setSingleShot(true);
+        connect(&m_confirmTimer, &QTimer::timeout, this, &ForwardConnection::Finish);
     }
 
     ~ForwardConnection() override { close(m_fd); }
 
 private:
-    void Read()
+    enum class Got { More, Ended, TooMuch };
+
+    // Appends what has come, up to limit bytes in all.
+    Got Receive(qsizetype limit)
     {
         char chunk[4096];
-        bool ended = false;
         for (;;) {
             const ssize_t n = read(m_fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                break;
-            if (n <= 0) {
-                ended = true;
-                break;
-            }
-            // Never hold more than a command line can be.
-            if (m_buffer.size() + n > 4 + qsizetype(kMaxForwardPayload))
-                return Answer(instance::kMessageRefused);
+                return Got::More;
+            if (n <= 0)
+                return Got::Ended;
+            if (m_buffer.size() + n > limit)
+                return Got::TooMuch;
             m_buffer.append(chunk, n);
         }
+    }
+
+    void Read()
+    {
+        if (m_switches)
+            return ReadConfirmation();
+        // Never hold more than a command line can be.
+        const Got got = Receive(4 + qsizetype(kMaxForwardPayload) + 1);
+        if (got == Got::TooMuch)
+            return Answer(instance::kMessageRefused);
         const quint32 length = m_buffer.size() >= 4 ? qFromLittleEndian<quint32>(m_buffer.constData()) : 0;
         if (length > kMaxForwardPayload)
             return Answer(instance::kMessageRefused);
         if (m_buffer.size() < 4 || quint32(m_buffer.size() - 4) < length) {
             // A sender that stopped short gets no answer.
-            if (ended)
+            if (got == Got::Ended)
                 Finish();
             return;
         }
+        m_switches = DecodeForwardPayload(m_buffer.mid(4, length));
+        if (!m_switches)
+            return Answer(instance::kMessageRefused);
+        m_buffer.remove(0, 4 + length);
+        const char ready = instance::kMessageReady;
+        if (send(m_fd, &ready, 1, MSG_NOSIGNAL) != 1)
+            return Finish();
+        m_confirmTimer.start(instance::kConfirmTimeoutMs);
+        if (!m_buffer.isEmpty() || got == Got::Ended)
+            ReadConfirmation();
+    }
+
+    void ReadConfirmation()
+    {
+        const Got got = Receive(1);
+        if (m_buffer.isEmpty()) {
+            // Closed unconfirmed: the sender gave up, and has told its caller so.
+            if (got != Got::More)
+                Finish();
+            return;
+        }
+        m_confirmTimer.stop();
+        if (got == Got::TooMuch || m_buffer.front() != instance::kMessageConfirm)
+            return Finish();
         // The receiver may wait in an event loop of its own.
         m_notifier.setEnabled(false);
-        const std::optional<SwitchTable> switches = DecodeForwardPayload(m_buffer.mid(4, length));
-        if (!switches)
-            return Answer(instance::kMessageRefused);
         // Not taken: the instance is ending. No answer tells the sender to wait and take over.
-        if (!m_receiver || !m_receiver(*switches))
+        if (!m_receiver || !m_receiver(*m_switches))
             return Finish();
         Answer(instance::kMessageTaken);
     }
@@ -79,6 +112,7 @@ private:
     void Finish()
     {
         m_notifier.setEnabled(false);
+        m_confirmTimer.stop();
         deleteLater();
     }
 
@@ -86,6 +120,8 @@ private:
     QSocketNotifier m_notifier;
     Receiver m_receiver;
     QByteArray m_buffer;
+    std::optional<SwitchTable> m_switches;
+    QTimer m_confirmTimer;
 };
 
 // The first instance's listening socket; removed again when its owner goes.

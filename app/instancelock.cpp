@@ -63,24 +63,40 @@ bool WriteAll(int fd, const std::string& bytes)
 
 enum class Answer { Taken, Refused, Closed, Silent };
 
-// One attempt: Closed when the connection fails or ends without an answer.
+// Waits for one byte from fd; false when the connection ends first or timeoutMs (-1: no limit)
+// passes, with timedOut saying which.
+bool ReadByte(int fd, int timeoutMs, char* byte, bool* timedOut)
+{
+    pollfd p{fd, POLLIN, 0};
+    int ready;
+    do
+        ready = poll(&p, 1, timeoutMs);
+    while (ready < 0 && errno == EINTR);
+    *timedOut = ready == 0;
+    return ready > 0 && read(fd, byte, 1) == 1;
+}
+
+// One attempt: Closed when the connection fails or ends without an answer; Silent when no
+// answer came in time, and then the message is withdrawn: it is never queued.
 Answer SendOnce(const std::string& socketPath, const std::string& message, int timeoutMs)
 {
     const int fd = Connect(socketPath);
     if (fd < 0)
         return Answer::Closed;
     Answer answer = Answer::Closed;
-    if (WriteAll(fd, message)) {
-        pollfd p{fd, POLLIN, 0};
-        int ready;
-        do
-            ready = poll(&p, 1, timeoutMs);
-        while (ready < 0 && errno == EINTR);
-        char byte = 0;
-        if (ready == 0)
-            answer = Answer::Silent;
-        else if (ready > 0 && read(fd, &byte, 1) == 1)
+    char byte = 0;
+    bool timedOut = false;
+    if (WriteAll(fd, message) && ReadByte(fd, timeoutMs, &byte, &timedOut)) {
+        if (byte == kMessageReady) {
+            // Confirmed, the outcome is the instance's answer however long it takes: it queues
+            // at once, and a start must not say "not taken" of a job that prints.
+            if (WriteAll(fd, std::string(1, kMessageConfirm)) && ReadByte(fd, -1, &byte, &timedOut))
+                answer = byte == kMessageTaken ? Answer::Taken : Answer::Refused;
+        } else {
             answer = byte == kMessageTaken ? Answer::Taken : Answer::Refused;
+        }
+    } else if (timedOut) {
+        answer = Answer::Silent;
     }
     close(fd);
     return answer;
@@ -204,6 +220,11 @@ ForwardResult Forward(const std::string& socketPath, const std::string& payload,
             return ForwardResult::NoInstance;
         usleep(20 * 1000);
     }
+}
+
+int ExitStatusAfterForward(ForwardResult result)
+{
+    return result == ForwardResult::Taken ? 0 : kExitNotTaken;
 }
 
 bool EndsAfterForward(ForwardResult result)

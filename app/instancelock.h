@@ -39,10 +39,17 @@ int Listen(const std::string& socketPath);
 // UTF-16 takes two bytes for each byte).
 inline constexpr uint32_t kMaxForwardPayload = 16 * 1024 * 1024;
 
-// The first instance's answer to a message: one byte, taken or refused (malformed). An instance
-// that is ending takes nothing more and closes the connection without an answer.
-inline constexpr char kMessageTaken = 1;
+// The hand-over is decided by the sender alone. The first instance answers a well-formed message
+// with "ready" and queues nothing yet; the sender confirms only while it still waits, and the
+// instance queues once it has the confirmation, then answers "taken". A sender that gave up
+// closes the connection unconfirmed, and the instance drops the message. A malformed message is
+// refused; an instance that is ending takes nothing more and closes the connection unanswered.
 inline constexpr char kMessageRefused = 0;
+inline constexpr char kMessageTaken = 1;
+inline constexpr char kMessageReady = 2;
+inline constexpr char kMessageConfirm = 3;
+// How long the instance waits for a sender's confirmation before it drops the message.
+inline constexpr int kConfirmTimeoutMs = 5000;
 
 enum class ForwardResult {
     Taken,      // the running instance has queued it
@@ -52,10 +59,14 @@ enum class ForwardResult {
 // Sends one framed message and waits up to timeoutMs for the answer. While the instance that
 // answers is ending, waits for it to go. Call only while holding the start-up lock.
 ForwardResult Forward(const std::string& socketPath, const std::string& payload, int timeoutMs);
+// A start's exit status when the running instance did not take its command line.
+inline constexpr int kExitNotTaken = 1;
 // Whether a start that forwarded its command line ends here: the line was taken, or it was not
-// (standard error then says so; the start still ends with 0, as callers expect). False when the
-// instance ended meanwhile and this start is to be the first one.
+// (standard error then says so, and the start ends with kExitNotTaken). False when the instance
+// ended meanwhile and this start is to be the first one.
 bool EndsAfterForward(ForwardResult result);
+// The exit status of a start that ends after forwarding.
+int ExitStatusAfterForward(ForwardResult result);
 
 // The arguments as UTF-16LE, each followed by one NUL; a byte that is not UTF-8 keeps its value
 // (platform/filename).

@@ -25,7 +25,12 @@ constexpr char kUsage[] =
     "  --help     show this text and end\n"
     "  --version  show the version and end\n"
     "\n"
+    "Exit status: 0 when the command line was handed to the running instance, or this start\n"
+    "became the instance; 1 when the running instance did not take it (nothing is queued then,\n"
+    "and the start may be repeated); 2 when the program proper cannot be started.\n"
+    "\n"
     "See vextrane(1).\n";
+constexpr int kExitCannotStart = 2;
 
 std::string ProgramFolder()
 {
@@ -53,10 +58,15 @@ int main(int argc, char** argv)
     const int lock = instance::AcquireStartupLock(instance::LockPath(kInstanceIdentity), true);
     const std::string socket = instance::SocketPath(kInstanceIdentity);
     std::vector<std::string> args = WithAbsoluteFile({argv, argv + argc}, CurrentFolder());
-    if (instance::FirstInstanceAnswers(socket)
-        && instance::EndsAfterForward(instance::Forward(socket, instance::EncodeArguments(args), 30000))) {
-        instance::ReleaseStartupLock(lock);
-        return 0;
+    // Queued or not, the window comes forward; a script is told why no job came of it.
+    if (const std::string reason = NothingQueuedReason(args); !reason.empty())
+        std::fprintf(stderr, "vextrane: nothing queued: %s\n", reason.c_str());
+    if (instance::FirstInstanceAnswers(socket)) {
+        const instance::ForwardResult result = instance::Forward(socket, instance::EncodeArguments(args), 30000);
+        if (instance::EndsAfterForward(result)) {
+            instance::ReleaseStartupLock(lock);
+            return instance::ExitStatusAfterForward(result);
+        }
     }
     const std::string program = ProgramFolder() + "/" + kProgramFileName;
     if (lock >= 0)
@@ -68,5 +78,5 @@ int main(int argc, char** argv)
     pointers.push_back(nullptr);
     execv(program.c_str(), pointers.data());
     std::fprintf(stderr, "vextrane: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
-    return 1;
+    return kExitCannotStart;
 }

@@ -56,6 +56,21 @@ std::vector<SwitchSegment> SwitchSegments(const std::vector<std::string>& args)
     return switches;
 }
 
+std::string NothingQueuedReason(const std::vector<std::string>& args)
+{
+    if (args.size() < 2)
+        return {};
+    const std::vector<SwitchSegment> switches = SwitchSegments(args);
+    const auto last = std::find_if(switches.rbegin(), switches.rend(),
+                                   [](const SwitchSegment& segment) { return segment.name == "f"; });
+    if (last != switches.rend())
+        return last->value.empty() ? "/f is not followed by a file name" : std::string();
+    // The common slip: the file given without its switch, ahead of any switch.
+    if (!StartsSwitch(args[1]))
+        return "the file is given without /f (to print it: vextrane /f " + args[1] + ")";
+    return "the command line names no file with /f";
+}
+
 std::vector<std::string> WithAbsoluteFile(std::vector<std::string> args, const std::string& folder)
 {
     if (folder.empty() || folder[0] != '/')

@@ -28,5 +28,9 @@ std::vector<SwitchSegment> SwitchSegments(const std::vector<std::string>& args);
 // would read as a switch of its own.
 std::vector<std::string> WithAbsoluteFile(std::vector<std::string> args, const std::string& folder);
 
+// Why a command line with arguments queues nothing: it names no file with "f" (the last "f"
+// counts). Empty when it queues a file, or has no arguments at all.
+std::string NothingQueuedReason(const std::vector<std::string>& args);
+
 // The process's current folder; empty when it has none (it was removed).
 std::string CurrentFolder();

@@ -99,9 +99,11 @@ int RunVextrane(int argc, char** argv)
     argc = int(given.size());
     argv = pointers.data();
     std::unique_ptr<CInstanceChecker> checker = MakeInstanceChecker();
-    if (checker->FirstInstanceRunning()
-        && instance::EndsAfterForward(checker->ForwardCommandLine(DecodedArguments(argc, argv))))
-        return 0;
+    if (checker->FirstInstanceRunning()) {
+        const instance::ForwardResult result = checker->ForwardCommandLine(DecodedArguments(argc, argv));
+        if (instance::EndsAfterForward(result))
+            return instance::ExitStatusAfterForward(result);
+    }
 
     QApplication app(argc, argv);
     SetUpApplication();

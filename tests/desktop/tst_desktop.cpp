@@ -164,7 +164,7 @@ private slots:
         QTRY_VERIFY(!InClientList(&frame));
         ClickIcon(frame);
         QTRY_VERIFY(frame.isActiveWindow());
-        QVERIFY(!HasTaskbarEntry(&frame));
+        QTRY_VERIFY(!HasTaskbarEntry(&frame));
         QVERIFY(frame.Router()->Execute(ID_CHECK_MINIMIZE_NA));
         QTRY_VERIFY(HasTaskbarEntry(&frame));
     }

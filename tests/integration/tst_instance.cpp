@@ -244,6 +244,36 @@ private slots:
         QCOMPARE(next->exitCode(), 0);
     }
 
+    // A start that gives up on a stopped instance exits 1 with one line on standard error, and
+    // its job never prints, also once the instance goes on. A file given without /f is handed
+    // over as it was (the window comes forward), and the start says why nothing was queued.
+    void stoppedInstanceTakesNothingLater()
+    {
+        QProcess* first = Start({}, this);
+        QVERIFY(first->waitForStarted());
+        const QString socket = QString::fromStdString(instance::SocketPath(kInstanceIdentity));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(socket), 20000);
+        const QString slipped = WriteFile(m_dir.filePath("slip.prn"), "slipped");
+        QProcess* slip = Start({slipped}, this, false);
+        QVERIFY(slip->waitForFinished(10000));
+        QCOMPARE(slip->exitCode(), 0);
+        QCOMPARE(QString::fromLocal8Bit(slip->readAllStandardError()),
+                 "vextrane: nothing queued: the file is given without /f (to print it: vextrane /f " + slipped + ")\n");
+
+        const pid_t pid = pid_t(first->processId());
+        QVERIFY(pid > 0);
+        ::kill(pid, SIGSTOP);
+        const auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
+        const QStringList before = CaptureFiles();
+        QProcess* given = Start({"/f", WriteFile(m_dir.filePath("once.prn"), "never twice"), "/pr", "Capture"}, this, false);
+        QVERIFY(given->waitForFinished(45000));
+        QCOMPARE(given->exitCode(), instance::kExitNotTaken);
+        QCOMPARE(given->readAllStandardError(), QByteArray("vextrane: the running instance did not take the command line\n"));
+        ::kill(pid, SIGCONT);
+        QCOMPARE(NewCaptures(before, 1, 5000), QList<QByteArray>());
+        Stop(first);
+    }
+
     // Asked in a terminal: answered there, and nothing is started.
     void helpAndVersionInATerminal_data()
     {

@@ -37,8 +37,8 @@ QByteArray FrameForwardMessage(const QByteArray& payload)
     return QByteArray::fromStdString(instance::FrameMessage(payload.toStdString()));
 }
 
-// Sends the pieces with a pause between them, optionally closes the writing side, and returns
-// whether the acknowledgement came.
+// Sends the pieces with a pause between them, confirms, optionally closes the writing side, and
+// returns whether the acknowledgement came.
 bool SendInPieces(const QString& socketPath, const QList<QByteArray>& pieces, bool closeWriting)
 {
     sockaddr_un addr{};
@@ -53,10 +53,14 @@ bool SendInPieces(const QString& socketPath, const QList<QByteArray>& pieces, bo
                 usleep(50 * 1000);
             send(fd, pieces[i].constData(), size_t(pieces[i].size()), MSG_NOSIGNAL);
         }
-        if (closeWriting)
-            shutdown(fd, SHUT_WR);
-        char ack = 0;
-        acknowledged = read(fd, &ack, 1) == 1 && ack == 1;
+        char answer = 0;
+        // The instance is ready for the whole message and queues it once it is confirmed.
+        if (read(fd, &answer, 1) == 1 && answer == instance::kMessageReady) {
+            send(fd, &instance::kMessageConfirm, 1, MSG_NOSIGNAL);
+            if (closeWriting)
+                shutdown(fd, SHUT_WR);
+            acknowledged = read(fd, &answer, 1) == 1 && answer == instance::kMessageTaken;
+        }
     }
     close(fd);
     return acknowledged;
@@ -159,6 +163,36 @@ private slots:
             slow.join();
             QCOMPARE(received, QList<Switches>({Switches{{"f", "/tmp/late.prn"}}}));
         }
+    }
+
+    // A start that gave up on an instance that did not answer in time has said "not taken": the
+    // instance, answering later, must not queue its message.
+    void withdrawnMessageIsNeverQueued()
+    {
+        QObject owner;
+        QList<Switches> received;
+        {
+            CInstanceChecker checker(QString::fromLatin1(kInstanceIdentity));
+            QVERIFY(checker.PublishMainWindow(&owner, [&](const SwitchTable& s) {
+                received.append(Sorted(s));
+                return true;
+            }));
+        }
+        CInstanceChecker paths(QString::fromLatin1(kInstanceIdentity));
+        const std::string socket = paths.SocketPath().toStdString();
+        // On this thread the instance cannot answer: it is frozen while the start waits.
+        QCOMPARE(instance::Forward(socket, instance::EncodeArguments({"vextrane", "/f", "/tmp/once.prn"}), 500),
+                 instance::ForwardResult::NotTaken);
+        QTest::qWait(500);
+        QVERIFY(received.isEmpty());
+        // Confirmed in time, it is queued once.
+        std::atomic<int> result{-1};
+        std::thread sender([&] {
+            result = int(instance::Forward(socket, instance::EncodeArguments({"vextrane", "/f", "/tmp/once.prn"}), 5000));
+        });
+        QTRY_COMPARE(result.load(), int(instance::ForwardResult::Taken));
+        sender.join();
+        QCOMPARE(received, QList<Switches>({Switches{{"f", "/tmp/once.prn"}}}));
     }
 
     // An instance that is ending takes nothing: the sender waits until it has gone and is then
