@@ -9,6 +9,7 @@
 #include "platform/spooler.h"
 #include "res/stringtable.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 QueueRunner::QueueRunner(QueueModel* queue, QObject* parent)
@@ -132,7 +133,8 @@ int QueueRunner::Percent(uint64_t total, uint64_t fileSize)
 {
     if (fileSize == 0)
         return 0;
-    return int(double(total) / double(fileSize) * 100.0);
+    // A file that grows while it prints has sent more than its size when the job began.
+    return int(std::min(double(total) / double(fileSize) * 100.0, 100.0));
 }
 
 QString QueueRunner::CompletionText(int percent)

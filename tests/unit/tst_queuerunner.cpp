@@ -185,6 +185,7 @@ private slots:
         QTest::newRow("whole") << 4096ull << 4096ull << "100 % Complete";
         QTest::newRow("unknown-size") << 1024ull << 0ull << "0 % Complete";
         QTest::newRow("beyond-4-gib") << 5000000000ull << 10000000000ull << "50 % Complete";
+        QTest::newRow("file-grew-while-printing") << 3000ull << 1024ull << "100 % Complete";
     }
 
     void percentages()
