@@ -32,7 +32,7 @@ void OnTerminate(int)
     [[maybe_unused]] const ssize_t n = write(g_signalPipe[1], &byte, 1);
 }
 
-// SIGTERM and SIGINT end the program the orderly way, on the GUI thread.
+// SIGTERM, SIGINT and SIGHUP end the program the orderly way, on the GUI thread.
 void RouteTerminationSignals(CMainFrame* frame)
 {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
@@ -49,6 +49,8 @@ void RouteTerminationSignals(CMainFrame* frame)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // The terminal it was started from has closed: nobody is left to ask, the job still ends.
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 // A file name that is not UTF-8 keeps its bytes (QCoreApplication::arguments() would not).
@@ -90,7 +92,7 @@ int RunVextrane(int argc, char** argv)
 {
     // Before anything touches the display or the settings: a second start only forwards.
     // The file named relative to this start's folder, made absolute for whichever instance
-    // prints it; Qt still sees and takes out its own options.
+    // prints it.
     std::vector<std::string> given = WithAbsoluteFile({argv, argv + argc}, CurrentFolder());
     std::vector<char*> pointers;
     for (std::string& arg : given)
@@ -105,7 +107,10 @@ int RunVextrane(int argc, char** argv)
             return instance::ExitStatusAfterForward(result);
     }
 
-    QApplication app(argc, argv);
+    // The command line is the program's own, read alike on a first start and when forwarded: Qt
+    // takes none of its options out of it (a file may be named "-reverse").
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     SetUpApplication();
     CMainFrame frame;
     RouteTerminationSignals(&frame);
@@ -114,7 +119,6 @@ int RunVextrane(int argc, char** argv)
         frame.ExitApplication();
     });
     // The job of the command line may start printing before the window shows.
-    // QApplication has taken its own options out of argc and argv by now.
     frame.QueueCommandLine(ParseCommandLineArgs(DecodedArguments(argc, argv)));
     if (!frame.m_bHidden)
         frame.show();

@@ -698,9 +698,17 @@ private slots:
         Settings::Write(Settings::kWriteLog, 0);
     }
 
-    // SIGTERM in the middle of a long job: the document holds what was sent.
-    void sigtermEndsALongJobWithWhatWasSent()
+    // SIGTERM, or SIGHUP from a closed terminal, in the middle of a long job: the program ends
+    // the orderly way, and the document holds what was sent.
+    void signalEndsALongJobWithWhatWasSent_data()
     {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void signalEndsALongJobWithWhatWasSent()
+    {
+        QFETCH(int, signal);
         const QString program = QStringLiteral(VEXTRANE_BINARY);
         const QByteArray content = PatternBytes(256 << 20, 5);
         const QString big = WriteFile(m_dir.filePath("long.prn"), content);
@@ -712,8 +720,9 @@ private slots:
         // Well into the transfer however long the start took: the program reads the file as it
         // sends it, and reads little else.
         QVERIFY(WaitForBytesRead(second.processId(), 8 << 20, 30000));
-        ::kill(pid_t(second.processId()), SIGTERM);
+        ::kill(pid_t(second.processId()), signal);
         QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         const std::optional<QByteArray> captured = WaitForNewCapture(before, 30000);
         QVERIFY2(captured, "the stopped job's document was not ended");

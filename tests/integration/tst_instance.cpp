@@ -244,6 +244,19 @@ private slots:
         QCOMPARE(next->exitCode(), 0);
     }
 
+    // The command line is the program's own: a word Qt would take as its option ("-reverse")
+    // stays part of the file name on a first start, as it does when forwarded.
+    void qtOptionInAFileName()
+    {
+        const QStringList before = CaptureFiles();
+        const QString named = WriteFile(m_dir.filePath("q -reverse"), "not mirrored");
+        QProcess* first = Start({"/f", m_dir.filePath("q"), "-reverse", "/pr", "Capture"}, this);
+        QVERIFY(first->waitForStarted());
+        QCOMPARE(NewCaptures(before, 1, 20000), QList<QByteArray>({"not mirrored"}));
+        Stop(first);
+        QCOMPARE(first->exitCode(), 0);
+    }
+
     // A start that gives up on a stopped instance exits 1 with one line on standard error, and
     // its job never prints, also once the instance goes on. A file given without /f is handed
     // over as it was (the window comes forward), and the start says why nothing was queued.
