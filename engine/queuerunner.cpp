@@ -106,16 +106,14 @@ void QueueRunner::MakeJobRecord(const QueueRow& row, const QStringList& printers
     m_job.strFile = row.file;
     m_job.strEscCommands = row.escCommands;
     m_job.strPrinter = row.printer;
-    bool matched = false;
-    for (const QString& item : printers) {
-        if (item.compare(m_job.strPrinter, Qt::CaseInsensitive) == 0) {
-            emit printerShown(item);
-            matched = true;
-            break;
-        }
-    }
-    if (!matched)
+    const auto item = std::find_if(printers.begin(), printers.end(),
+                                   [this](const QString& p) { return SamePrinterName(p, m_job.strPrinter); });
+    if (item != printers.end())
+        emit printerShown(*item);
+    else if (!NamesAPrinter(m_job.strPrinter))
         m_job.strPrinter = m_options.selectedPrinter;
+    // A printer named on purpose that is not listed is tried as named: it fails with the
+    // spooler's word for an unknown printer and the row stays, rather than print elsewhere.
     m_job.nid = m_options.nid;
     m_job.bBalloon = m_options.balloonNotifications ? 1 : 0;
     m_job.bWriteLog = m_options.writeLog ? 1 : 0;
@@ -127,6 +125,25 @@ void QueueRunner::MakeJobRecord(const QueueRow& row, const QStringList& printers
     struct stat st{};
     if (stat(EncodeFileName(m_job.strFile).constData(), &st) == 0 && S_ISREG(st.st_mode))
         m_nFileSize = uint64_t(st.st_size);
+}
+
+bool SamePrinterName(const QString& a, const QString& b)
+{
+    // As the spooler itself matches queue names: A to Z only. A name that matched beyond them
+    // would select a printer whose jobs the spooler then cannot find.
+    if (a.size() != b.size())
+        return false;
+    const auto fold = [](QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c; };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool NamesAPrinter(const QString& name)
+{
+    return !name.isEmpty() && !SamePrinterName(name, QString::fromLatin1(Settings::kPrinterName.defaultValue));
 }
 
 int QueueRunner::Percent(uint64_t total, uint64_t fileSize)

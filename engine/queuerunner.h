@@ -18,6 +18,13 @@ struct JobOptions {
     bool writeLog = false;
 };
 
+// Printer names are matched without regard to the case of A to Z, in the combo and in the queue
+// alike.
+bool SamePrinterName(const QString& a, const QString& b);
+// Whether a row's printer was named on purpose: not empty, and not the placeholder shown while
+// no printer is selected.
+bool NamesAPrinter(const QString& name);
+
 // Prints the queue row after row: decides when a job may start, carries out Start, Stop and
 // Pause, and follows the worker's notifications. Lives on the GUI thread.
 class QueueRunner : public QObject, public JobNotifyTarget {

@@ -232,9 +232,7 @@ void CMainFrame::ShowPrinterInCombo(const QString& text)
     QComboBox* combo = m_ribbon->PrinterCombo();
     const QSignalBlocker block(combo);
     for (int i = 0; i < combo->count(); ++i) {
-        // Letters A to Z only, as the stored name was compared.
-        const QString item = combo->itemText(i);
-        if (item.size() == text.size() && item.toLower() == text.toLower()) {
+        if (SamePrinterName(combo->itemText(i), text)) {
             combo->setCurrentIndex(i);
             return;
         }

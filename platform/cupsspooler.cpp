@@ -273,8 +273,12 @@ Spooler::Printer* CupsSpooler::OpenPrinter(const QString& name)
         dest = nullptr;
     }
     if (!dest) {
-        if (!Interrupted(printer))
+        if (!Interrupted(printer)) {
             SetLastCupsError(IPP_STATUS_ERROR_NOT_FOUND);
+            // The report names the printer the job asked for.
+            const uint32_t code = GetLastPlatformError();
+            SetLastPlatformError(code, PlatformErrorText(code) + QStringLiteral(" (printer \"%1\")").arg(name));
+        }
         const KeepLastError keep;
         ClosePrinter(printer);
         return nullptr;

@@ -38,6 +38,41 @@ private slots:
             QVERIFY2(file.readAll() == expected[i], "captured out of order or changed");
         }
     }
+
+    // A printer named on purpose that the spooler does not have: one report naming it, the row
+    // stays, and nothing reaches any printer (the selected one is "Capture"). Rows that name no
+    // printer keep going to the selected one.
+    void printerNamedOnPurposeThatDoesNotExist()
+    {
+        SetDefaultSpooler(std::make_shared<CupsSpooler>());
+        ReportRecorder reports;
+        QTemporaryDir dir;
+        QueueModel queue;
+        FakeHost host;
+        QueueRunner runner(&queue);
+        host.Attach(runner);
+        runner.SetUp();
+        const QStringList before = CaptureFiles();
+        queue.AppendJobRow(WriteFile(dir.filePath("ship.zpl"), "^XA^XZ"), "Zebra-Typo");
+        runner.OnStart();
+        QTRY_COMPARE_WITH_TIMEOUT(reports.Reports().size(), 1, 20000);
+        QTRY_VERIFY(!g_bPrinting);
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("::OpenPrinter"));
+        QVERIFY2(reports.Reports()[0].content.contains("\"Zebra-Typo\""), qPrintable(reports.Reports()[0].content));
+        QCOMPARE(queue.rowCount(), 1);
+        QCOMPARE(queue.Row(0).printer, QStringLiteral("Zebra-Typo"));
+        QTest::qWait(1000);
+        QCOMPARE(CaptureFiles(), before);
+
+        for (const QString& unnamed : {QString(), QStringLiteral("Select printer")}) {
+            queue.RemoveAll();
+            queue.AppendJobRow(WriteFile(dir.filePath("any.prn"), "to the selected one"), unnamed);
+            runner.OnStart();
+            QTRY_COMPARE_WITH_TIMEOUT(queue.rowCount(), 0, 20000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(CaptureFiles().size(), before.size() + 2, 20000);
+        QCOMPARE(reports.Reports().size(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCupsQueue)

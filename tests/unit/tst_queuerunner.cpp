@@ -195,8 +195,9 @@ private slots:
         QTEST(QueueRunner::CompletionText(QueueRunner::Percent(total, size)), "text");
     }
 
-    // The printer combo follows the job and comes back to the user's printer afterwards; a
-    // printer the combo lacks prints on the selected one.
+    // The printer combo follows the job and comes back to the user's printer afterwards; a row
+    // that names no printer prints on the selected one. (One that names a printer the spooler
+    // lacks fails: tst_cupsqueue.)
     void comboFollowsTheJob()
     {
         QueueModel queue;
@@ -205,7 +206,7 @@ private slots:
         host.Attach(runner);
         runner.SetUp();
         queue.AppendJobRow(m_files[0], "zebra");
-        queue.AppendJobRow(m_files[1], "Unknown");
+        queue.AppendJobRow(m_files[1], "Select printer");
         runner.StartNextJob();
         QTRY_COMPARE(queue.rowCount(), 0);
         QCOMPARE(host.comboShown, QStringList({"Zebra", "Capture"}));
