@@ -120,6 +120,8 @@ struct JobRun {
     char* buffer = nullptr;
     int fd = -1;
     uint64_t total = 0;
+    // A write the spooler refused: the document is broken and is not ended.
+    bool writeFailed = false;
 };
 
 // Reports a failure before the transfer and ends the job. Closing the printer cancels a
@@ -184,6 +186,7 @@ ssize_t TransferChunk(JobRun& run, ChunkReader& reader, uint32_t& result)
         ReportError(GetLastPlatformError(), QStringLiteral("::WritePrinter"));
         n = 0;
         result = E_FAIL_CODE;
+        run.writeFailed = true;
     }
     run.total += written;
     SendJobNotify(run.receiver, JOB_PROGRESS, int64_t(run.total));
@@ -217,18 +220,21 @@ uint32_t TransferFile(JobRun& run)
     }
 }
 
-// Closing: the document is ended with whatever was sent. Returns the job's result, a failure
-// when the spooler refused the finished document (it did not reach the printer).
-uint32_t CloseJob(JobRun& run, uint32_t result)
+// Closing: the document is ended with whatever was sent. False when the spooler did not accept
+// it: after a refused write the printer is closed without ending the document, which cancels it
+// (the failure was reported once, at the write), and a refused end is reported.
+bool CloseJob(JobRun& run)
 {
     close(run.fd);
-    if (!run.spooler->EndDocPrinter(run.printer)) {
-        ReportError(GetLastPlatformError(), QStringLiteral("::EndDocPrinter"));
-        if (result == 0)
-            result = E_FAIL_CODE;
+    if (run.writeFailed) {
+        run.spooler->ClosePrinter(run.printer);
+        return false;
     }
+    const bool accepted = run.spooler->EndDocPrinter(run.printer);
+    if (!accepted)
+        ReportError(GetLastPlatformError(), QStringLiteral("::EndDocPrinter"));
     run.spooler->ClosePrinter(run.printer);
-    return result;
+    return accepted;
 }
 
 }
@@ -266,15 +272,17 @@ unsigned PrintThreadProc(PRINT_JOB_INFO* info)
         return 0;
     if (info->bBalloon)
         ShowBalloon(info);
-    const uint32_t result = CloseJob(run, TransferFile(run));
+    const uint32_t result = TransferFile(run);
+    const bool accepted = CloseJob(run);
 
-    if (info->bWriteLog && result == 0)
+    if (info->bWriteLog && result == 0 && accepted)
         AppendLogLine(info->strLogFile, run.total, info->strFile);
     if (info->bBalloon) {
         info->nid.szInfo.clear();
         Shell_NotifyIcon(NIM_MODIFY, info->nid);
     }
-    SendJobNotify(run.receiver, JOB_FINISHED, 0);
+    // A document the spooler did not take keeps its row, to be retried by Start.
+    SendJobNotify(run.receiver, JOB_FINISHED, accepted ? 0 : -1);
     return 0;
 }
 

@@ -228,11 +228,10 @@ private slots:
             QVERIFY2(harness.Run(info, 15000), "the job waited for the hung server");
             QVERIFY(frozen.isValid() && !finishedBeforeCut);
         }
-        QCOMPARE(reports.Reports().size(), 2);
-        for (const ErrorReport& report : reports.Reports())
-            QCOMPARE(report.code, uint(ECANCELED));
+        // One failure, one report: the broken document is cancelled, not ended.
+        QCOMPARE(reports.Reports().size(), 1);
+        QCOMPARE(reports.Reports()[0].code, uint(ECANCELED));
         QCOMPARE(reports.Reports()[0].operation, QStringLiteral("::WritePrinter"));
-        QCOMPARE(reports.Reports()[1].operation, QStringLiteral("::EndDocPrinter"));
 
         const QStringList before = CaptureFiles();
         const QByteArray bytes = PatternBytes(100000, 7);

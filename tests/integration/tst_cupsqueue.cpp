@@ -4,6 +4,10 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <csignal>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,6 +75,56 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(queue.rowCount(), 0, 20000);
         }
         QTRY_COMPARE_WITH_TIMEOUT(CaptureFiles().size(), before.size() + 2, 20000);
+        QCOMPARE(reports.Reports().size(), 1);
+    }
+
+    // The print server dies in the middle of a job: one report, and the job's row stays at the
+    // top; once the server is back, Start prints it, byte for byte, once.
+    void serverKilledMidJobKeepsTheRow()
+    {
+        SetDefaultSpooler(std::make_shared<CupsSpooler>());
+        const QString sandbox = QFileInfo(qEnvironmentVariable("CUPS_SERVER")).path();
+        QFile pidFile(sandbox + "/cupsd.pid");
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const pid_t cupsd = pid_t(pidFile.readAll().trimmed().toInt());
+        QVERIFY(cupsd > 0);
+        auto revive = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral(CUPS_SANDBOX), {QStringLiteral("revive"), sandbox});
+        });
+        ReportRecorder reports;
+        QTemporaryDir dir;
+        QueueModel queue;
+        FakeHost host;
+        QueueRunner runner(&queue);
+        host.Attach(runner);
+        runner.SetUp();
+        host.onProgress = [&](int percent) {
+            if (percent >= 10 && ::kill(cupsd, 0) == 0)
+                ::kill(cupsd, SIGKILL);
+        };
+        const QByteArray content = PatternBytes(64 << 20, 9);
+        queue.AppendJobRow(WriteFile(dir.filePath("big.prn"), content), "Capture");
+        queue.AppendJobRow(WriteFile(dir.filePath("next.prn"), "next"), "Capture");
+        runner.OnStart();
+        QTRY_VERIFY_WITH_TIMEOUT(!g_bPrinting, 60000);
+        QTest::qWait(500);
+        QCOMPARE(reports.Reports().size(), 1);
+        QCOMPARE(queue.rowCount(), 2);
+        QCOMPARE(QFileInfo(queue.Row(0).file).fileName(), QStringLiteral("big.prn"));
+
+        host.onProgress = nullptr;
+        revive.dismiss();
+        QCOMPARE(QProcess::execute(QStringLiteral(CUPS_SANDBOX), {QStringLiteral("revive"), sandbox}), 0);
+        const QStringList before = CaptureFiles();
+        runner.OnStart();
+        QTRY_COMPARE_WITH_TIMEOUT(queue.rowCount(), 0, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(CaptureFiles().size(), before.size() + 2, 30000);
+        QTest::qWait(500);
+        const QStringList captured = CaptureFiles().mid(before.size());
+        QCOMPARE(captured.size(), 2);
+        QFile first(CaptureDir() + "/" + captured[0]);
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        QVERIFY2(first.readAll() == content, "the retried job was not captured byte for byte");
         QCOMPARE(reports.Reports().size(), 1);
     }
 };

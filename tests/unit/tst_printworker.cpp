@@ -126,10 +126,11 @@ private slots:
         QTest::newRow("missing-file-cancels") << "" << 0 << missing << 0x80070002u << "CAtlFile::CreateFile"
                                               << opened + QStringList{"WritePrinter 1", "ClosePrinter cancel"}
                                               << Notes{{JOB_FINISHED, -1}};
-        QTest::newRow("chunk-write") << "WritePrinter" << 3 << ok << 32u << "::WritePrinter"
-                                     << opened + QStringList{"WritePrinter 1"} + Pages({1024, 1024})
-                                            + QStringList{"EndDocPrinter", "ClosePrinter"}
-                                     << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 1024}, {JOB_FINISHED, 0}};
+        // A document the spooler refused part of is cancelled, and its row stays (-1).
+        QTest::newRow("chunk-write-cancels") << "WritePrinter" << 3 << ok << 32u << "::WritePrinter"
+                                             << opened + QStringList{"WritePrinter 1"} + Pages({1024, 1024})
+                                                    + QStringList{"ClosePrinter cancel"}
+                                             << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 1024}, {JOB_FINISHED, -1}};
         QTest::newRow("chunk-read") << "" << 0 << "/proc/self/mem" << uint(EIO) << "::ReadFile"
                                     << opened + QStringList{"WritePrinter 1"} + Pages({0})
                                            + QStringList{"EndDocPrinter", "ClosePrinter"}
@@ -137,7 +138,7 @@ private slots:
         QTest::newRow("end-doc") << "EndDocPrinter" << 1 << ok << 0x0503u << "::EndDocPrinter"
                                  << opened + QStringList{"WritePrinter 1"} + Pages({1024, 1024, 0})
                                         + QStringList{"EndDocPrinter", "ClosePrinter"}
-                                 << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 2048}, {JOB_PROGRESS, 2048}, {JOB_FINISHED, 0}};
+                                 << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 2048}, {JOB_PROGRESS, 2048}, {JOB_FINISHED, -1}};
     }
 
     void failures()
