@@ -107,6 +107,32 @@ std::optional<QByteArray> ParseHexList(QStringView list)
     return bytes;
 }
 
+// A value's text after "name=": a dword, a hex list or a quoted string; none when malformed.
+std::optional<Value> ParseValue(QStringView data)
+{
+    if (data.startsWith(u"dword:")) {
+        bool ok = false;
+        const uint value = data.sliced(6).toUInt(&ok, 16);
+        if (!ok || data.size() != 14)
+            return std::nullopt;
+        return Value(int32_t(value));
+    }
+    if (data.startsWith(u"hex:")) {
+        std::optional<QByteArray> value = ParseHexList(data.sliced(4));
+        if (!value)
+            return std::nullopt;
+        return Value(*value);
+    }
+    qsizetype p = 0;
+    QString value;
+    if (!Unquote(data, p, value) || p != data.size())
+        return std::nullopt;
+    return Value(value);
+}
+
+// The file's sections. A line whose value is malformed is left out, so that it reads as its
+// default while every other value keeps what was stored. None for a file that is not a
+// settings file at all: not UTF-8, or a value before any section.
 std::optional<Sections> Parse(const QByteArray& bytes)
 {
     Sections sections;
@@ -127,26 +153,9 @@ std::optional<Sections> Parse(const QByteArray& bytes)
         qsizetype pos = 0;
         QString name;
         if (!Unquote(line, pos, name) || pos >= line.size() || line[pos] != u'=')
-            return std::nullopt;
-        const QStringView data = line.sliced(pos + 1);
-        if (data.startsWith(u"dword:")) {
-            bool ok = false;
-            const uint value = data.sliced(6).toUInt(&ok, 16);
-            if (!ok || data.size() != 14)
-                return std::nullopt;
-            current->insert(name, int32_t(value));
-        } else if (data.startsWith(u"hex:")) {
-            std::optional<QByteArray> value = ParseHexList(data.sliced(4));
-            if (!value)
-                return std::nullopt;
+            continue;
+        if (std::optional<Value> value = ParseValue(line.sliced(pos + 1)))
             current->insert(name, *value);
-        } else {
-            qsizetype p = 0;
-            QString value;
-            if (!Unquote(data, p, value) || p != data.size())
-                return std::nullopt;
-            current->insert(name, value);
-        }
     }
     return sections;
 }

@@ -67,7 +67,7 @@ private slots:
     }
 
     // Byte lists as this program writes them, as a hand may write them, and broken ones (the
-    // whole file then reads as empty: the section's other value is gone too).
+    // value then reads as missing; the section's other value stays).
     void binaryValuesAsWritten_data()
     {
         QTest::addColumn<QByteArray>("list");
@@ -90,22 +90,51 @@ private slots:
         QDir().mkpath(QFileInfo(path).path());
         WriteFile(path, "[Workspace\\Options]\n\"Pause\"=dword:00000001\n\"Bin\"=hex:" + list + "\n");
         QCOMPARE(SettingsStore::ReadBinary(kOptions, "Bin"), readable ? std::optional(bytes) : std::nullopt);
-        QCOMPARE(Settings::Read(Settings::kPause), readable ? 1 : 0);
+        QCOMPARE(Settings::Read(Settings::kPause), 1);
     }
 
-    void corruptFileIsKeptAside()
+    // One bad line costs only its own value: the others read as stored, the file is left as it
+    // is until a value changes, and is then rewritten with every value that could be read.
+    void badLineCostsOnlyItsValue()
     {
         const QString path = SettingsStore::FilePath();
         QDir().mkpath(QFileInfo(path).path());
-        const QByteArray garbage("[Workspace\\Options]\n\"Pause\"=dword:zz\n");
-        WriteFile(path, garbage);
+        const QByteArray file("[Workspace\\Options]\n\"PrinterName\"=\"Zebra\"\n\"Pause\"=dword:1\n"
+                              "\"WriteLog\"=dword:00000001\n");
+        WriteFile(path, file);
+        QCOMPARE(Settings::Read(Settings::kPause), 0);
+        QCOMPARE(Settings::Read(Settings::kPrinterName), QStringLiteral("Zebra"));
+        QCOMPARE(Settings::Read(Settings::kWriteLog), 1);
+        QCOMPARE(ReadFileBytes(path), file);
+        Settings::Write(Settings::kPause, 1);
+        QCOMPARE(Settings::Read(Settings::kPause), 1);
+        QCOMPARE(Settings::Read(Settings::kPrinterName), QStringLiteral("Zebra"));
+        QCOMPARE(Settings::Read(Settings::kWriteLog), 1);
+        QVERIFY(QDir(QFileInfo(path).path()).entryList({"Vextrane.conf.corrupt-*"}).isEmpty());
+    }
+
+    // A file that is not a settings file at all reads as empty and is kept aside at the next write.
+    void foreignFileIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not-utf-8") << QByteArray("[Workspace\\Options]\n\"PrinterName\"=\"\xff\xfe\"\n");
+        QTest::newRow("values-before-any-section") << QByteArray("\"Pause\"=dword:00000001\n");
+    }
+    void foreignFileIsKeptAside()
+    {
+        QFETCH(QByteArray, content);
+        const QString path = SettingsStore::FilePath();
+        QDir().mkpath(QFileInfo(path).path());
+        for (const QString& old : QDir(QFileInfo(path).path()).entryList({"Vextrane.conf.corrupt-*"}))
+            QFile::remove(QFileInfo(path).path() + "/" + old);
+        WriteFile(path, content);
         QCOMPARE(Settings::Read(Settings::kPause), 0);
         QCOMPARE(Settings::Read(Settings::kPrinterName), QStringLiteral("Select printer"));
         Settings::Write(Settings::kPause, 1);
         QCOMPARE(Settings::Read(Settings::kPause), 1);
         const QStringList aside = QDir(QFileInfo(path).path()).entryList({"Vextrane.conf.corrupt-*"});
         QCOMPARE(aside.size(), 1);
-        QCOMPARE(ReadFileBytes(QFileInfo(path).path() + "/" + aside[0]), garbage);
+        QCOMPARE(ReadFileBytes(QFileInfo(path).path() + "/" + aside[0]), content);
     }
 
     void autostartEntry()
