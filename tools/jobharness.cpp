@@ -27,6 +27,7 @@ bool JobHarness::Run(PRINT_JOB_INFO& info, int timeoutMs)
     m_notifications.clear();
     m_finished = false;
     m_progressCount = 0;
+    m_lastTotal = 0;
     info.hWndNotify = &m_channel;
     g_bPrinting = 1;
     StartPrintThread(&info);
@@ -34,8 +35,9 @@ bool JobHarness::Run(PRINT_JOB_INFO& info, int timeoutMs)
     QTimer timer;
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(timeoutMs);
-    while (!m_finished && timer.isActive())
+    if (timeoutMs >= 0)
+        timer.start(timeoutMs);
+    while (!m_finished && (timeoutMs < 0 || timer.isActive()))
         loop.processEvents(QEventLoop::WaitForMoreEvents);
     return m_finished;
 }
@@ -53,8 +55,10 @@ void JobHarness::OnJobNotify(int code, int64_t lParam)
 {
     if (onNotify)
         onNotify(code, lParam);
-    if (code == JOB_PROGRESS)
+    if (code == JOB_PROGRESS) {
         ++m_progressCount;
+        m_lastTotal = uint64_t(lParam);
+    }
     if (code != JOB_PROGRESS || recordProgress)
         m_notifications.append({code, lParam});
     if (code == JOB_FINISHED) {

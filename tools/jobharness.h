@@ -23,7 +23,7 @@ public:
     JobNotifyChannel* Channel() { return &m_channel; }
 
     // Starts the worker on the record and returns when JOB_FINISHED has arrived (or the time-out
-    // passed: false). The record must outlive the job.
+    // passed: false; -1 waits as long as the job takes). The record must outlive the job.
     bool Run(PRINT_JOB_INFO& info, int timeoutMs = 120000);
 
     const QList<Notification>& Notifications() const { return m_notifications; }
@@ -32,6 +32,8 @@ public:
     // Off: progress notifications are counted, not kept (a long job sends one per 1024 bytes).
     bool recordProgress = true;
     int ProgressCount() const { return m_progressCount; }
+    // The byte total of the last progress notification.
+    uint64_t LastTotal() const { return m_lastTotal; }
     // Called on the receiving thread for every notification, before it is recorded.
     std::function<void(int code, int64_t lParam)> onNotify;
 
@@ -42,6 +44,7 @@ private:
     QList<Notification> m_notifications;
     bool m_finished = false;
     int m_progressCount = 0;
+    uint64_t m_lastTotal = 0;
 };
 
 // A job record for a file and a printer, with the log path of the program.

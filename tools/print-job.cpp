@@ -1,13 +1,37 @@
 // Prints one job given as the program's own command line (/f FILE [/pr PRINTER] [/esc TOKENS])
-// through the print worker, without a window. Exit status 0 when the job went through with no
-// error reported: a job that failed half-way still finishes, and says so only in its reports.
+// through the print worker, without a window, for as long as the job takes. Exit status 0 when
+// the job went through with no error reported; 1 when it failed (its reports say how); 128 + N
+// when signal N stopped it (its document ends with what was sent, as on Stop).
 #include "app/commandline.h"
 #include "platform/reporterror.h"
 #include "platform/spooler.h"
 #include "tools/jobharness.h"
 
 #include <QCoreApplication>
+#include <csignal>
 #include <cstdio>
+
+namespace {
+volatile sig_atomic_t g_signal = 0;
+
+void OnTermination(int signal)
+{
+    g_signal = signal;
+    // Lock-free, so safe here: the worker ends the document with what was sent, as on Stop.
+    if (g_hStopEvent)
+        g_hStopEvent->Set();
+}
+
+// SIGTERM, SIGINT and SIGHUP stop the job rather than leave its document open at the spooler.
+void StopOnTermination()
+{
+    struct sigaction action{};
+    action.sa_handler = OnTermination;
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+}
 
 int main(int argc, char** argv)
 {
@@ -36,14 +60,15 @@ int main(int argc, char** argv)
     }
     PRINT_JOB_INFO info = MakeJob(job->file, printer, job->escCommands);
     info.bWriteLog = writeLog;
-    if (!harness.Run(info))
-        return 1;
-    uint64_t total = 0;
-    for (const auto& n : harness.Notifications()) {
-        if (n.code == JOB_PROGRESS)
-            total = uint64_t(n.lParam);
+    // A job of gigabytes sends millions of progress notifications: only the last total counts.
+    harness.recordProgress = false;
+    StopOnTermination();
+    harness.Run(info, -1);
+    const unsigned long long total = harness.LastTotal();
+    std::printf("%s -> %s: %llu bytes of the file sent\n", qPrintable(info.strFile), qPrintable(info.strPrinter), total);
+    if (g_signal != 0) {
+        std::fprintf(stderr, "print-job: stopped by signal %d; the document ended with what was sent\n", int(g_signal));
+        return 128 + g_signal;
     }
-    std::printf("%s -> %s: %llu bytes of the file sent\n", qPrintable(info.strFile), qPrintable(info.strPrinter),
-                static_cast<unsigned long long>(total));
     return harness.FinishedResult() == 0 && reported == 0 ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <cups/cups.h>
 
 namespace {
@@ -45,6 +46,18 @@ ipp_jstate_t LastJobState(const QString& printer)
     cupsFreeJobs(n, jobs);
     return state;
 }
+}
+
+// The ids of the jobs the sandbox has not finished, as lpstat lists them.
+QStringList PendingJobs()
+{
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o")});
+    lpstat.waitForFinished(10000);
+    QStringList ids;
+    for (const QString& line : QString::fromUtf8(lpstat.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        ids << line.section(u' ', 0, 0);
+    return ids;
 }
 
 class TestCupsPrint : public QObject {
@@ -305,6 +318,38 @@ private slots:
         const QByteArray said = tool.readAll();
         QVERIFY2(tool.exitCode() != 0 && said.contains("::StartDocPrinter"), said.constData());
         QCOMPARE(CaptureFiles(), before);
+    }
+
+    // print-job stopped by SIGTERM ends its document with what was sent, as the program does,
+    // leaves no job at the spooler, and says so with its exit status; its only record of the
+    // transfer is the last total.
+    void printJobStoppedBySignalEndsItsDocument()
+    {
+        const QByteArray content = PatternBytes(256 << 20, 11);
+        const QString file = WriteFile(m_dir.filePath(QStringLiteral("stopped.prn")), content);
+        const QStringList before = CaptureFiles();
+        const QStringList pendingBefore = PendingJobs();
+        QProcess tool;
+        tool.start(QStringLiteral(PRINT_JOB), {QStringLiteral("/f"), file, QStringLiteral("/pr"), kCapture});
+        QVERIFY(tool.waitForStarted());
+        const auto stopTool = qScopeGuard([&tool] {
+            tool.kill();
+            tool.waitForFinished();
+        });
+        QVERIFY(WaitForBytesRead(tool.processId(), 8 << 20, 30000));
+        ::kill(pid_t(tool.processId()), SIGTERM);
+        QVERIFY(tool.waitForFinished(20000));
+        QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(tool.exitCode(), 128 + SIGTERM);
+        QVERIFY(tool.readAllStandardError().contains("stopped by signal 15"));
+        const std::optional<QByteArray> captured = WaitForNewCapture(before, 30000);
+        QVERIFY2(captured, "the stopped job's document was not ended");
+        QVERIFY(captured->size() > 0 && captured->size() < content.size());
+        QVERIFY(*captured == content.left(captured->size()));
+        const QByteArray said = tool.readAllStandardOutput();
+        QVERIFY2(said.contains(QByteArray::number(captured->size()) + " bytes of the file sent"), said.constData());
+        // Not held at the spooler: once delivered, the job is done.
+        QTRY_COMPARE_WITH_TIMEOUT(PendingJobs(), pendingBefore, 10000);
     }
 };
 
