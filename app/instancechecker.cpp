@@ -27,8 +27,10 @@ public:
         , m_receiver(receiver)
     {
         connect(&m_notifier, &QSocketNotifier::activated, this, &ForwardConnection::Read);
-        m_confirmTimer.setSingleShot(true);
-        connect(&m_confirmTimer, &QTimer::timeout, this, &ForwardConnection::Finish);
+        // A start that connects and sends nothing (or hangs half-way) is not waited for.
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, this, &ForwardConnection::Finish);
+        m_deadline.start(instance::kIdleConnectionMs);
     }
 
     ~ForwardConnection() override { close(m_fd); }
@@ -59,9 +61,12 @@ private:
         if (m_switches)
             return ReadConfirmation();
         // Never hold more than a command line can be.
+        const qsizetype had = m_buffer.size();
         const Got got = Receive(4 + qsizetype(kMaxForwardPayload) + 1);
         if (got == Got::TooMuch)
             return Answer(instance::kMessageRefused);
+        if (m_buffer.size() > had)
+            m_deadline.start(instance::kIdleConnectionMs);
         const quint32 length = m_buffer.size() >= 4 ? qFromLittleEndian<quint32>(m_buffer.constData()) : 0;
         if (length > kMaxForwardPayload)
             return Answer(instance::kMessageRefused);
@@ -78,7 +83,7 @@ private:
         const char ready = instance::kMessageReady;
         if (send(m_fd, &ready, 1, MSG_NOSIGNAL) != 1)
             return Finish();
-        m_confirmTimer.start(instance::kConfirmTimeoutMs);
+        m_deadline.start(instance::kConfirmTimeoutMs);
         if (!m_buffer.isEmpty() || got == Got::Ended)
             ReadConfirmation();
     }
@@ -92,7 +97,7 @@ private:
                 Finish();
             return;
         }
-        m_confirmTimer.stop();
+        m_deadline.stop();
         if (got == Got::TooMuch || m_buffer.front() != instance::kMessageConfirm)
             return Finish();
         // The receiver may wait in an event loop of its own.
@@ -112,7 +117,7 @@ private:
     void Finish()
     {
         m_notifier.setEnabled(false);
-        m_confirmTimer.stop();
+        m_deadline.stop();
         deleteLater();
     }
 
@@ -121,7 +126,7 @@ private:
     Receiver m_receiver;
     QByteArray m_buffer;
     std::optional<SwitchTable> m_switches;
-    QTimer m_confirmTimer;
+    QTimer m_deadline;
 };
 
 // The first instance's listening socket; removed again when its owner goes.
@@ -139,6 +144,8 @@ public:
 
     ~ForwardServer() override
     {
+        // While the counter they report to is still there.
+        qDeleteAll(findChildren<ForwardConnection*>(Qt::FindDirectChildrenOnly));
         close(m_fd);
         unlink(m_path.c_str());
     }
@@ -147,9 +154,19 @@ private:
     void Accept()
     {
         for (;;) {
+            // The rest wait in the backlog until a connection is done.
+            if (m_connections >= instance::kMaxConnections) {
+                m_notifier.setEnabled(false);
+                return;
+            }
             const int fd = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd >= 0) {
-                new ForwardConnection(fd, m_receiver, this);
+                auto* connection = new ForwardConnection(fd, m_receiver, this);
+                ++m_connections;
+                connect(connection, &QObject::destroyed, this, [this] {
+                    --m_connections;
+                    m_notifier.setEnabled(true);
+                });
                 continue;
             }
             if (errno == EINTR)
@@ -168,6 +185,7 @@ private:
     std::string m_path;
     QSocketNotifier m_notifier;
     Receiver m_receiver;
+    int m_connections = 0;
 };
 
 std::string Local(const QString& path)
@@ -191,6 +209,10 @@ CInstanceChecker::CInstanceChecker(const QString& identity, int heldLock)
 
 CInstanceChecker::~CInstanceChecker()
 {
+    if (m_listening >= 0) {
+        close(m_listening);
+        unlink(Local(SocketPath()).c_str());
+    }
     instance::ReleaseStartupLock(std::exchange(m_hStartupLock, -1));
 }
 
@@ -232,10 +254,18 @@ instance::ForwardResult CInstanceChecker::ForwardCommandLine(const QStringList& 
     return result;
 }
 
+bool CInstanceChecker::Listen()
+{
+    if (m_listening < 0)
+        m_listening = instance::Listen(Local(SocketPath()));
+    return m_listening >= 0;
+}
+
 bool CInstanceChecker::PublishMainWindow(QObject* owner, std::function<bool(const SwitchTable&)> receiver)
 {
     const std::string path = Local(SocketPath());
-    const int fd = instance::Listen(path);
+    Listen();
+    const int fd = std::exchange(m_listening, -1);
     if (fd >= 0)
         new ForwardServer(fd, path, std::move(receiver), owner);
     instance::ReleaseStartupLock(std::exchange(m_hStartupLock, -1));

@@ -34,6 +34,12 @@ public:
     // lives) and releases the start-up lock. False when the socket could not be made. The
     // receiver answers false when the instance takes nothing more (it is ending).
     bool PublishMainWindow(QObject* owner, std::function<bool(const SwitchTable&)> receiver);
+    // Whether the start-up lock is held: without it no single instance can be kept.
+    bool HoldsStartupLock() const { return m_hStartupLock >= 0; }
+    // Makes the socket before the window exists, so that a start that cannot keep the single
+    // instance says so before it takes a job; later starts wait in its backlog until
+    // PublishMainWindow. False with errno set when it cannot be made.
+    bool Listen();
 
     QString SocketPath() const;
     QString LockPath() const;
@@ -42,4 +48,5 @@ public:
 private:
     QString m_identity;
     int m_hStartupLock = -1;
+    int m_listening = -1;
 };

@@ -2,7 +2,9 @@
 
 #include "platform/filename.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -31,29 +33,56 @@ bool SocketAddress(const std::string& path, sockaddr_un* addr)
     return true;
 }
 
-int Connect(const std::string& path)
+using Clock = std::chrono::steady_clock;
+
+int MillisecondsLeft(Clock::time_point deadline)
+{
+    if (deadline == Clock::time_point::max())
+        return -1;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return int(std::clamp<decltype(left)>(left, 0, INT_MAX));
+}
+
+// Connects without blocking: an instance whose backlog is full (it hangs) is tried again until
+// the deadline. -1 with errno set when it fails (EAGAIN: still full at the deadline).
+int Connect(const std::string& path, Clock::time_point deadline)
 {
     sockaddr_un addr;
     if (!SocketAddress(path, &addr))
         return -1;
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        const int err = errno;
-        close(fd);
-        errno = err;
-        return -1;
+    for (;;) {
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+            return fd;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN || Clock::now() >= deadline)
+            break;
+        usleep(10 * 1000);
     }
-    return fd;
+    const int err = errno;
+    close(fd);
+    errno = err;
+    return -1;
 }
 
-bool WriteAll(int fd, const std::string& bytes)
+// False when the connection fails, or the deadline passes first (errno ETIMEDOUT).
+bool WriteAll(int fd, const std::string& bytes, Clock::time_point deadline)
 {
     for (size_t done = 0; done < bytes.size();) {
         const ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            if (poll(&p, 1, MillisecondsLeft(deadline)) == 0) {
+                errno = ETIMEDOUT;
+                return false;
+            }
+            continue;
+        }
         if (n <= 0)
             return false;
         done += size_t(n);
@@ -80,26 +109,45 @@ bool ReadByte(int fd, int timeoutMs, char* byte, bool* timedOut)
 // answer came in time, and then the message is withdrawn: it is never queued.
 Answer SendOnce(const std::string& socketPath, const std::string& message, int timeoutMs)
 {
-    const int fd = Connect(socketPath);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const int fd = Connect(socketPath, deadline);
     if (fd < 0)
-        return Answer::Closed;
+        return errno == EAGAIN ? Answer::Silent : Answer::Closed;
     Answer answer = Answer::Closed;
     char byte = 0;
     bool timedOut = false;
-    if (WriteAll(fd, message) && ReadByte(fd, timeoutMs, &byte, &timedOut)) {
+    if (!WriteAll(fd, message, deadline)) {
+        timedOut = errno == ETIMEDOUT;
+    } else if (ReadByte(fd, MillisecondsLeft(deadline), &byte, &timedOut)) {
         if (byte == kMessageReady) {
             // Confirmed, the outcome is the instance's answer however long it takes: it queues
             // at once, and a start must not say "not taken" of a job that prints.
-            if (WriteAll(fd, std::string(1, kMessageConfirm)) && ReadByte(fd, -1, &byte, &timedOut))
+            const std::string confirm(1, kMessageConfirm);
+            if (WriteAll(fd, confirm, Clock::time_point::max()) && ReadByte(fd, -1, &byte, &timedOut))
                 answer = byte == kMessageTaken ? Answer::Taken : Answer::Refused;
         } else {
             answer = byte == kMessageTaken ? Answer::Taken : Answer::Refused;
         }
-    } else if (timedOut) {
-        answer = Answer::Silent;
     }
+    if (timedOut)
+        answer = Answer::Silent;
     close(fd);
     return answer;
+}
+
+// A real folder of this user's that nobody else may write to (`closed`: the mode bits that must
+// be clear).
+bool OwnFolder(const char* path, mode_t closed)
+{
+    struct stat st{};
+    return lstat(path, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & closed) == 0;
+}
+
+// Whether the folder's path leaves room in a socket address for the instance socket's name.
+bool HoldsSocketName(const char* folder)
+{
+    constexpr size_t kLongestName = sizeof kInstanceIdentity + sizeof "_CInstanceChecker_MMF";
+    return std::strlen(folder) + 1 + kLongestName <= sizeof(sockaddr_un::sun_path);
 }
 
 void AppendUnit(std::string& out, uint32_t unit)
@@ -112,25 +160,29 @@ void AppendUnit(std::string& out, uint32_t unit)
 
 std::string RuntimeFolder()
 {
+    // Another user's folder (after su without -), one that others may write to, and one whose
+    // path leaves the socket's name no room are not used.
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat st{};
-    if (runtime && runtime[0] == '/' && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode))
+    if (runtime && runtime[0] == '/' && OwnFolder(runtime, 077) && HoldsSocketName(runtime))
         return runtime;
     const std::string folder = "/tmp/vextrane-" + std::to_string(getuid());
     mkdir(folder.c_str(), 0700);
-    // Only a folder of our own, closed to others, may hold the socket.
+    struct stat st{};
     if (lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid()) {
         if ((st.st_mode & 077) != 0)
             chmod(folder.c_str(), 0700);
         return folder;
     }
     const char* home = std::getenv("HOME");
-    return home ? home : "/";
+    if (home && home[0] == '/' && OwnFolder(home, 022) && HoldsSocketName(home))
+        return home;
+    return {};
 }
 
 std::string LockPath(std::string_view identity)
 {
-    return RuntimeFolder() + "/" + std::string(identity) + ".lock";
+    const std::string folder = RuntimeFolder();
+    return folder.empty() ? std::string() : folder + "/" + std::string(identity) + ".lock";
 }
 
 std::string MappingName(std::string_view identity)
@@ -140,12 +192,18 @@ std::string MappingName(std::string_view identity)
 
 std::string SocketPath(std::string_view identity)
 {
-    return RuntimeFolder() + "/" + MappingName(identity);
+    const std::string folder = RuntimeFolder();
+    return folder.empty() ? std::string() : folder + "/" + MappingName(identity);
 }
 
 int AcquireStartupLock(const std::string& path, bool inheritable)
 {
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | (inheritable ? 0 : O_CLOEXEC), 0600);
+    if (path.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    // Never through a link another user may have put in the lock's place.
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | (inheritable ? 0 : O_CLOEXEC), 0600);
     if (fd < 0)
         return -1;
     while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
@@ -163,11 +221,14 @@ void ReleaseStartupLock(int fd)
 
 bool FirstInstanceAnswers(const std::string& socketPath)
 {
-    const int fd = Connect(socketPath);
+    const int fd = Connect(socketPath, Clock::now());
     if (fd >= 0) {
         close(fd);
         return true;
     }
+    // A full backlog is an instance that is there, however busy.
+    if (errno == EAGAIN)
+        return true;
     // We hold the start-up lock, so nobody is publishing: a socket that refuses is stale.
     if (errno == ECONNREFUSED)
         unlink(socketPath.c_str());
@@ -251,7 +312,16 @@ std::string EncodeArguments(const std::vector<std::string>& args)
             AppendUnit(out, unit);
         AppendUnit(out, 0);
     }
+    // An empty argument, which no switch reads, keeps a start without arguments a list.
+    if (args.size() == 1)
+        AppendUnit(out, 0);
     return out;
+}
+
+void SayNoInstanceRule(const char* what, const std::string& path, int error)
+{
+    std::fprintf(stderr, "vextrane: cannot keep a single instance: %s %s: %s\n", what,
+                 path.empty() ? "(no private runtime folder)" : path.c_str(), std::strerror(error));
 }
 
 }

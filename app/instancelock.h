@@ -34,10 +34,13 @@ bool FirstInstanceAnswers(const std::string& socketPath);
 // replacing whatever the path held. -1 with errno set when it cannot.
 int Listen(const std::string& socketPath);
 
-// The most a forwarded message may carry: room for any command line the system passes (arguments
-// and environment together get a quarter of the stack limit, 2 MiB with the usual 8 MiB, and
-// UTF-16 takes two bytes for each byte).
-inline constexpr uint32_t kMaxForwardPayload = 16 * 1024 * 1024;
+// The most a forwarded message may carry: a command line is a file, a printer and some command
+// bytes, far below this; the instance never holds more for one start.
+inline constexpr uint32_t kMaxForwardPayload = 1024 * 1024;
+// How long the instance waits for a connected start to send its message, and how many starts'
+// connections it serves at once (the others wait in the socket's backlog).
+inline constexpr int kIdleConnectionMs = 5000;
+inline constexpr int kMaxConnections = 64;
 
 // The hand-over is decided by the sender alone. The first instance answers a well-formed message
 // with "ready" and queues nothing yet; the sender confirms only while it still waits, and the
@@ -59,8 +62,12 @@ enum class ForwardResult {
 // Sends one framed message and waits up to timeoutMs for the answer. While the instance that
 // answers is ending, waits for it to go. Call only while holding the start-up lock.
 ForwardResult Forward(const std::string& socketPath, const std::string& payload, int timeoutMs);
-// A start's exit status when the running instance did not take its command line.
+// A start's exit status when the running instance did not take its command line, and when no
+// single instance can be kept (the runtime folder, the lock or the socket cannot be used).
 inline constexpr int kExitNotTaken = 1;
+inline constexpr int kExitNoInstanceRule = 3;
+// Says on stderr why no single instance can be kept: what failed, at which path, and why.
+void SayNoInstanceRule(const char* what, const std::string& path, int error);
 // Whether a start that forwarded its command line ends here: the line was taken, or it was not
 // (standard error then says so, and the start ends with kExitNotTaken). False when the instance
 // ended meanwhile and this start is to be the first one.
@@ -68,7 +75,8 @@ bool EndsAfterForward(ForwardResult result);
 // The exit status of a start that ends after forwarding.
 int ExitStatusAfterForward(ForwardResult result);
 
-// The arguments as UTF-16LE, each followed by one NUL; a byte that is not UTF-8 keeps its value
+// The arguments as UTF-16LE, each followed by one NUL; never a lone string, which the instance
+// would read as a command-line text and so parse the program's own path for switches; a byte that is not UTF-8 keeps its value
 // (platform/filename).
 std::string EncodeArguments(const std::vector<std::string>& args);
 // A payload with its 32-bit little-endian length in front, as it travels.

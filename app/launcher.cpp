@@ -27,7 +27,8 @@ constexpr char kUsage[] =
     "\n"
     "Exit status: 0 when the command line was handed to the running instance, or this start\n"
     "became the instance; 1 when the running instance did not take it (nothing is queued then,\n"
-    "and the start may be repeated); 2 when the program proper cannot be started.\n"
+    "and the start may be repeated); 2 when the program proper cannot be started; 3 when no single\n"
+    "instance can be kept (no private runtime folder, or its lock or socket cannot be used).\n"
     "\n"
     "See vextrane(1).\n";
 constexpr int kExitCannotStart = 2;
@@ -55,7 +56,12 @@ int main(int argc, char** argv)
         std::printf("vextrane %s\n", kProductVersion);
         return 0;
     }
-    const int lock = instance::AcquireStartupLock(instance::LockPath(kInstanceIdentity), true);
+    const std::string lockPath = instance::LockPath(kInstanceIdentity);
+    const int lock = instance::AcquireStartupLock(lockPath, true);
+    if (lock < 0) {
+        instance::SayNoInstanceRule("lock", lockPath, errno);
+        return instance::kExitNoInstanceRule;
+    }
     const std::string socket = instance::SocketPath(kInstanceIdentity);
     std::vector<std::string> args = WithAbsoluteFile({argv, argv + argc}, CurrentFolder());
     // Queued or not, the window comes forward; a script is told why no job came of it.

@@ -13,6 +13,7 @@
 #include "views/vextraneview.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <csignal>
@@ -51,6 +52,11 @@ void RouteTerminationSignals(CMainFrame* frame)
     sigaction(SIGINT, &action, nullptr);
     // The terminal it was started from has closed: nobody is left to ask, the job still ends.
     sigaction(SIGHUP, &action, nullptr);
+}
+
+std::string Local(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
 }
 
 // A file name that is not UTF-8 keeps its bytes (QCoreApplication::arguments() would not).
@@ -101,10 +107,18 @@ int RunVextrane(int argc, char** argv)
     argc = int(given.size());
     argv = pointers.data();
     std::unique_ptr<CInstanceChecker> checker = MakeInstanceChecker();
+    if (!checker->HoldsStartupLock()) {
+        instance::SayNoInstanceRule("lock", Local(checker->LockPath()), errno);
+        return instance::kExitNoInstanceRule;
+    }
     if (checker->FirstInstanceRunning()) {
         const instance::ForwardResult result = checker->ForwardCommandLine(DecodedArguments(argc, argv));
         if (instance::EndsAfterForward(result))
             return instance::ExitStatusAfterForward(result);
+    }
+    if (!checker->Listen()) {
+        instance::SayNoInstanceRule("socket", Local(checker->SocketPath()), errno);
+        return instance::kExitNoInstanceRule;
     }
 
     // The command line is the program's own, read alike on a first start and when forwarded: Qt
@@ -122,11 +136,9 @@ int RunVextrane(int argc, char** argv)
     frame.QueueCommandLine(ParseCommandLineArgs(DecodedArguments(argc, argv)));
     if (!frame.m_bHidden)
         frame.show();
-    if (!checker->FirstInstanceRunning()) {
-        checker->PublishMainWindow(&frame, [&frame](const SwitchTable& switches) {
-            return frame.OnForwardedCommandLine(switches);
-        });
-    }
+    checker->PublishMainWindow(&frame, [&frame](const SwitchTable& switches) {
+        return frame.OnForwardedCommandLine(switches);
+    });
     checker.reset();
     return app.exec();
 }

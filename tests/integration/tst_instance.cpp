@@ -20,6 +20,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <cstring>
+#include <sys/un.h>
+#include <sys/resource.h>
 #include <cerrno>
 
 namespace {
@@ -161,9 +164,10 @@ private slots:
         QProcess* first = Start({"/f", WriteFile(m_dir.filePath("before long.prn"), "before"), "/pr", "Capture"}, this);
         const auto stopFirst = qScopeGuard([&] { Stop(first); });
         QCOMPARE(NewCaptures(before, 1), QList<QByteArray>({"before"}));
-        // Six arguments of 100,000 characters (one may hold 128 KiB): tokens that are none, skipped.
+        // Five arguments of 100,000 characters (one may hold 128 KiB): tokens that are none,
+        // skipped; the message stays under the 1 MiB an instance takes.
         QStringList args{"/f", WriteFile(m_dir.filePath("long.prn"), "after a long line"), "/pr", "Capture", "/esc", "x1b"};
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 5; ++i)
             args << QString(100000, QLatin1Char('z'));
         const QStringList before2 = CaptureFiles();
         QProcess* second = Start(args, this, false);
@@ -171,6 +175,13 @@ private slots:
         QCOMPARE(second->exitCode(), 0);
         QCOMPARE(second->readAllStandardError(), QByteArray());
         QCOMPARE(NewCaptures(before2, 1), QList<QByteArray>({"\x1b" "after a long line"}));
+
+        // Over it, the start is told at once that nothing was taken.
+        args << QString(100000, QLatin1Char('z'));
+        QProcess* third = Start(args, this, false);
+        QVERIFY(third->waitForFinished(10000));
+        QCOMPARE(third->exitCode(), instance::kExitNotTaken);
+        QCOMPARE(third->readAllStandardError(), QByteArray("vextrane: the running instance did not take the command line\n"));
     }
 
     // Fifty starts at once, each with its own file: one first instance prints all, once each.
@@ -255,6 +266,114 @@ private slots:
         QCOMPARE(NewCaptures(before, 1, 20000), QList<QByteArray>({"not mirrored"}));
         Stop(first);
         QCOMPARE(first->exitCode(), 0);
+    }
+
+    // A runtime folder the start may not trust, or whose path leaves the socket no room, is not
+    // used: the instance lives in the private fallback, and a second start finds it there.
+    void untrustedRuntimeFolderIsNotUsed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("another user's") << "foreign";
+        QTest::newRow("world-writable") << "open";
+        QTest::newRow("path too long for a socket") << "long";
+    }
+    void untrustedRuntimeFolderIsNotUsed()
+    {
+        QFETCH(QString, kind);
+        QString folder = m_dir.filePath(kind);
+        if (kind == "long")
+            folder += "/" + QString(80, QLatin1Char('r'));
+        QVERIFY(QDir().mkpath(folder));
+        QFile::setPermissions(folder, kind == "open" ? QFileDevice::Permissions(0x7777) : QFileDevice::Permissions(0x7000));
+        if (kind == "open")
+            QCOMPARE(chmod(QFile::encodeName(folder).constData(), 01777), 0);
+        if (kind == "foreign") {
+            if (getuid() != 0)
+                QSKIP("making another user's folder needs root");
+            QCOMPARE(chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+        }
+        const QStringList before = CaptureFiles();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", folder);
+        QProcess* first = Prepared(this, true, {});
+        first->setProcessEnvironment(env);
+        first->start(kProgram, {"/f", WriteFile(m_dir.filePath("in private.prn"), "first"), "/pr", "Capture"});
+        const auto stopFirst = qScopeGuard([&] { Stop(first); });
+        QCOMPARE(NewCaptures(before, 1, 20000), QList<QByteArray>({"first"}));
+        QVERIFY(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+        const QStringList before2 = CaptureFiles();
+        QProcess* second = Prepared(this, false, {});
+        env.remove("DISPLAY");
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        second->setProcessEnvironment(env);
+        second->start(kProgram, {"/f", WriteFile(m_dir.filePath("second.prn"), "second"), "/pr", "Capture"});
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitCode(), 0);
+        QCOMPARE(NewCaptures(before2, 1, 20000), QList<QByteArray>({"second"}));
+    }
+
+    // A lock or socket name that a folder has taken: the start says so and ends with 3, rather
+    // than become a window of its own beside the others.
+    void instanceNameTakenByAFolder_data()
+    {
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("lock") << QString::fromStdString(instance::LockPath(kInstanceIdentity));
+        QTest::newRow("socket") << QString::fromStdString(instance::SocketPath(kInstanceIdentity));
+    }
+    void instanceNameTakenByAFolder()
+    {
+        QFETCH(QString, taken);
+        QFile::remove(taken);
+        QVERIFY(QDir().mkpath(taken + "/inside"));
+        const auto removeIt = qScopeGuard([&] { QDir(taken).removeRecursively(); });
+        const QStringList before = CaptureFiles();
+        QProcess* start = Start({"/f", WriteFile(m_dir.filePath("taken.prn"), "never"), "/pr", "Capture"}, this);
+        QVERIFY(start->waitForFinished(20000));
+        QCOMPARE(start->exitCode(), instance::kExitNoInstanceRule);
+        const QString said = QString::fromLocal8Bit(start->readAllStandardError());
+        QVERIFY2(said.startsWith("vextrane: cannot keep a single instance: ") && said.contains(taken), qPrintable(said));
+        QCOMPARE(NewCaptures(before, 1, 1000), QList<QByteArray>());
+    }
+
+    // Starts that connect and send nothing, more than the instance has descriptors for, are
+    // dropped after a few seconds; the instance lives on and takes the next start's job.
+    void idleConnectionsAreDropped()
+    {
+        QProcess* first = Start({}, this);
+        const auto stopFirst = qScopeGuard([&] { Stop(first); });
+        const std::string socket = instance::SocketPath(kInstanceIdentity);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QString::fromStdString(socket)), 20000);
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 4096);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, socket.data(), socket.size());
+        std::vector<int> idle;
+        const auto closeIdle = qScopeGuard([&] {
+            for (int fd : idle)
+                close(fd);
+        });
+        // Past the instance's 1,024 descriptors; those beyond its backlog are refused here.
+        for (int i = 0; i < 1200; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (fd < 0)
+                break;
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+                idle.push_back(fd);
+            else
+                close(fd);
+            if (i % 50 == 49)
+                QTest::qWait(20);
+        }
+        QVERIFY(!idle.empty());
+        const QStringList before = CaptureFiles();
+        QProcess* next = Start({"/f", WriteFile(m_dir.filePath("after idle.prn"), "after idle"), "/pr", "Capture"}, this, false);
+        QVERIFY(next->waitForFinished(40000));
+        QCOMPARE(next->exitCode(), 0);
+        QCOMPARE(NewCaptures(before, 1, 20000), QList<QByteArray>({"after idle"}));
+        QCOMPARE(first->state(), QProcess::Running);
     }
 
     // A start that gives up on a stopped instance exits 1 with one line on standard error, and

@@ -81,9 +81,20 @@ private slots:
                  Switches({{"f", QString::fromUtf16(u"/home/u/Мои метки/标签.prn")}, {"pr", "Zebra"}}));
     }
 
+    // A start without arguments sends its program's path alone; the folders of that path are never
+    // read as switches (a program under ".../pr Capture/f evil.prn/").
+    void programPathAloneIsNoCommandLine()
+    {
+        const QByteArray payload = EncodeForwardPayload({"/opt/pr Capture/f evil.prn/vextrane"});
+        const std::optional<SwitchTable> switches = DecodeForwardPayload(payload);
+        QVERIFY(switches);
+        QVERIFY(switches->isEmpty());
+    }
+
     void oneStringIsACommandLineText()
     {
-        const QByteArray payload = EncodeForwardPayload({"C:\\Vextrane.exe /f \"C:\\a b.prn\" /esc x1b"});
+        const QString text = QStringLiteral("C:\\Vextrane.exe /f \"C:\\a b.prn\" /esc x1b");
+        const QByteArray payload = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2) + QByteArray(2, '\0');
         QCOMPARE(Sorted(*DecodeForwardPayload(payload)), Switches({{"f", "C:\\a b.prn"}, {"esc", "x1b"}}));
     }
 
