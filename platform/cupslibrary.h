@@ -10,6 +10,7 @@
 #define VEXTRANE_CUPS_FUNCTIONS(X) \
     X(cupsCancelJob2)              \
     X(cupsCreateJob)               \
+    X(cupsDoRequest)               \
     X(cupsEncryption)              \
     X(cupsFinishDocument)          \
     X(cupsFreeDests)               \
@@ -23,10 +24,15 @@
     X(cupsWriteRequestData)        \
     X(httpClose)                   \
     X(httpConnect2)                \
+    X(httpAssembleURIf)            \
     X(httpError)                   \
     X(httpGetFd)                   \
     X(httpSetTimeout)              \
+    X(ippAddString)                \
+    X(ippDelete)                   \
     X(ippErrorString)              \
+    X(ippGetStatusCode)            \
+    X(ippNewRequest)               \
     X(ippPort)
 
 struct CupsApi {

@@ -113,6 +113,23 @@ const char* AskPassword(const char* prompt, http_t*, const char*, const char*, v
     return answer.c_str();
 }
 
+// Asks the server for the queue on the job's own connection, so that Stop and exit can cut the
+// question loose: the library's own destination lookup opens connections of its own (for the
+// default destination, too), which nothing can interrupt.
+bool QueueExists(http_t* http, const QByteArray& queue)
+{
+    const CupsApi& cups = Api();
+    char uri[HTTP_MAX_URI];
+    cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", cups.ippPort(),
+                          "/printers/%s", queue.constData());
+    ipp_t* request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ipp_t* response = cups.cupsDoRequest(http, request, "/");
+    const bool exists = response && cups.ippGetStatusCode(response) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    cups.ippDelete(response);
+    return exists;
+}
+
 http_t* Connect(int timeoutMs)
 {
     const CupsApi* cups = Cups();
@@ -264,15 +281,8 @@ Spooler::Printer* CupsSpooler::OpenPrinter(const QString& name)
     const QByteArray utf8 = name.toUtf8();
     const int slash = utf8.indexOf('/');
     const QByteArray queue = slash < 0 ? utf8 : utf8.left(slash);
-    const QByteArray instance = slash < 0 ? QByteArray() : utf8.mid(slash + 1);
-    cups_dest_t* dest = OnServer(http, [&] {
-        return Api().cupsGetNamedDest(http, queue.constData(), instance.isEmpty() ? nullptr : instance.constData());
-    });
-    if (dest && printer->interrupted) {
-        Api().cupsFreeDests(1, dest);
-        dest = nullptr;
-    }
-    if (!dest) {
+    const bool found = OnServer(http, [&] { return QueueExists(http, queue); }) && !printer->interrupted;
+    if (!found) {
         if (!Interrupted(printer)) {
             SetLastCupsError(IPP_STATUS_ERROR_NOT_FOUND);
             // The report names the printer the job asked for.
@@ -283,8 +293,7 @@ Spooler::Printer* CupsSpooler::OpenPrinter(const QString& name)
         ClosePrinter(printer);
         return nullptr;
     }
-    printer->name = dest->name;
-    Api().cupsFreeDests(1, dest);
+    printer->name = queue;
     return printer;
 }
 

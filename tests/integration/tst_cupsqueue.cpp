@@ -4,9 +4,11 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <cerrno>
 #include <csignal>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +128,44 @@ private slots:
         QVERIFY(first.open(QIODevice::ReadOnly));
         QVERIFY2(first.readAll() == content, "the retried job was not captured byte for byte");
         QCOMPARE(reports.Reports().size(), 1);
+    }
+
+    // The print server freezes (SIGSTOP) just as a job opens its printer: Stop ends the job
+    // within the 3 to 4 seconds a hung request is given, and once the server goes on, nothing
+    // of it prints; the row stays for Start.
+    void serverFrozenAtTheStartIsCutLoose()
+    {
+        SetDefaultSpooler(std::make_shared<CupsSpooler>());
+        QFile pidFile(QFileInfo(qEnvironmentVariable("CUPS_SERVER")).path() + "/cupsd.pid");
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const pid_t cupsd = pid_t(pidFile.readAll().trimmed().toInt());
+        QVERIFY(cupsd > 0);
+        ReportRecorder reports;
+        QTemporaryDir dir;
+        QueueModel queue;
+        FakeHost host;
+        QueueRunner runner(&queue);
+        host.Attach(runner);
+        runner.SetUp();
+        const QStringList before = CaptureFiles();
+        QCOMPARE(::kill(cupsd, SIGSTOP), 0);
+        auto resume = qScopeGuard([cupsd] { ::kill(cupsd, SIGCONT); });
+        queue.AppendJobRow(WriteFile(dir.filePath("frozen.prn"), "never printed"), "Capture");
+        runner.OnStart();
+        QTest::qWait(500);
+        QVERIFY(g_bPrinting);
+        QElapsedTimer stopped;
+        stopped.start();
+        runner.OnStop();
+        QTRY_VERIFY_WITH_TIMEOUT(!g_bPrinting, 10000);
+        QVERIFY2(stopped.elapsed() < 4500, qPrintable(QString::number(stopped.elapsed())));
+        QCOMPARE(reports.Reports().size(), 1);
+        QCOMPARE(reports.Reports()[0].code, uint(ECANCELED));
+        resume.dismiss();
+        ::kill(cupsd, SIGCONT);
+        QTest::qWait(3000);
+        QCOMPARE(CaptureFiles(), before);
+        QCOMPARE(queue.rowCount(), 1);
     }
 };
 
