@@ -3,6 +3,7 @@
 #include "platform/cupslibrary.h"
 #include "platform/lasterror.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <mutex>
@@ -204,9 +205,9 @@ auto CupsSpooler::OnServer(http_t* http, Call call)
     return call();
 }
 
-http_t* CupsSpooler::ConnectForJob(Printer* printer)
+http_t* CupsSpooler::ConnectForJob(Printer* printer, int timeoutMs)
 {
-    http_t* http = Connect(m_timeoutMs);
+    http_t* http = Connect(timeoutMs);
     if (http) {
         const std::lock_guard lock(m_jobsMutex);
         m_jobConnections[http] = JobConnection{printer, std::nullopt};
@@ -228,7 +229,9 @@ void CupsSpooler::Disconnect(http_t* http)
 
 void CupsSpooler::CancelJob(const QByteArray& name, int jobId)
 {
-    if (http_t* http = ConnectForJob(nullptr)) {
+    // A server answers a cancellation at once; one that does not has hung, and the job it holds
+    // is incomplete and never prints: the failed job is not held up for another full time-out.
+    if (http_t* http = ConnectForJob(nullptr, std::min(m_timeoutMs, kCancelTimeoutMs))) {
         OnServer(http, [&] { return Api().cupsCancelJob2(http, name.constData(), jobId, 0); });
         Disconnect(http);
     }
@@ -272,7 +275,7 @@ Spooler::Printer* CupsSpooler::OpenPrinter(const QString& name)
         return nullptr;
     }
     auto* printer = new CupsPrinter;
-    http_t* http = ConnectForJob(printer);
+    http_t* http = ConnectForJob(printer, m_timeoutMs);
     if (!http) {
         delete printer;
         return nullptr;

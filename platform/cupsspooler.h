@@ -39,7 +39,8 @@ private:
     };
 
     // A job's connections, which InterruptWaits may shut down until they are closed here.
-    http_t* ConnectForJob(Printer* printer);
+    http_t* ConnectForJob(Printer* printer, int timeoutMs);
+    static constexpr int kCancelTimeoutMs = 3000;
     void Disconnect(http_t* http);
     // Over a fresh connection: the printer's own is in the middle of a request.
     void CancelJob(const QByteArray& name, int jobId);
