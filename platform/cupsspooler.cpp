@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <sys/socket.h>
@@ -23,7 +24,13 @@ public:
     // Small writes are gathered: CUPS sends each write as its own chunk on the wire.
     QByteArray pending;
     std::atomic<bool> interrupted = false;
+    // What its calls fail with once interrupted: ECANCELED after Stop, ETIMEDOUT at the time-out.
+    std::atomic<int> interruptError = ECANCELED;
 };
+
+// Marks the request running on this thread as waiting on the server, or not: a password prompt
+// waits for the user, and is never cut loose as a hung request.
+thread_local std::function<void(bool waiting)> t_markServerWait;
 
 // Every CUPS call but the first connection's comes after it, once the library is loaded.
 const CupsApi& Api()
@@ -105,7 +112,11 @@ const char* AskPassword(const char* prompt, http_t*, const char*, const char*, v
         const std::lock_guard lock(g_promptMutex);
         ask = g_prompt;
     }
+    if (t_markServerWait)
+        t_markServerWait(false);
     const std::optional<QString> password = ask ? ask(QString::fromUtf8(prompt)) : std::nullopt;
+    if (t_markServerWait)
+        t_markServerWait(true);
     if (!password)
         return nullptr;
     // The library encodes it at once, before anything else on this thread can ask.
@@ -173,6 +184,11 @@ CupsSpooler::CupsSpooler(int timeoutMs)
 {
 }
 
+CupsSpooler::~CupsSpooler()
+{
+    m_watchdog.request_stop();
+}
+
 // Marks a request of a job's connection as waiting on the server for as long as it lives.
 class CupsSpooler::ServerWait {
 public:
@@ -180,20 +196,29 @@ public:
         : m_spooler(spooler)
         , m_http(http)
     {
-        const std::lock_guard lock(m_spooler.m_jobsMutex);
-        if (const auto it = m_spooler.m_jobConnections.find(m_http); it != m_spooler.m_jobConnections.end())
-            it->second.waitingSince = std::chrono::steady_clock::now();
+        Mark(true);
+        t_markServerWait = [this](bool waiting) { Mark(waiting); };
     }
     ~ServerWait()
     {
-        const std::lock_guard lock(m_spooler.m_jobsMutex);
-        if (const auto it = m_spooler.m_jobConnections.find(m_http); it != m_spooler.m_jobConnections.end())
-            it->second.waitingSince.reset();
+        t_markServerWait = nullptr;
+        Mark(false);
     }
     ServerWait(const ServerWait&) = delete;
     ServerWait& operator=(const ServerWait&) = delete;
 
 private:
+    void Mark(bool waiting)
+    {
+        const std::lock_guard lock(m_spooler.m_jobsMutex);
+        if (const auto it = m_spooler.m_jobConnections.find(m_http); it != m_spooler.m_jobConnections.end()) {
+            if (waiting)
+                it->second.waitingSince = std::chrono::steady_clock::now();
+            else
+                it->second.waitingSince.reset();
+        }
+    }
+
     CupsSpooler& m_spooler;
     http_t* m_http;
 };
@@ -211,6 +236,8 @@ http_t* CupsSpooler::ConnectForJob(Printer* printer, int timeoutMs)
     if (http) {
         const std::lock_guard lock(m_jobsMutex);
         m_jobConnections[http] = JobConnection{printer, std::nullopt};
+        if (!m_watchdog.joinable())
+            m_watchdog = std::jthread([this](std::stop_token stop) { WatchRequests(stop); });
     }
     return http;
 }
@@ -247,24 +274,39 @@ void CupsSpooler::AbandonDocument(Printer* handle, int jobId)
 
 bool CupsSpooler::Interrupted(const Printer* printer) const
 {
-    if (!static_cast<const CupsPrinter*>(printer)->interrupted)
+    const auto* cups = static_cast<const CupsPrinter*>(printer);
+    if (!cups->interrupted)
         return false;
-    SetLastErrorFromErrno(ECANCELED);
+    SetLastErrorFromErrno(cups->interruptError);
     return true;
 }
 
 void CupsSpooler::InterruptWaits(std::chrono::milliseconds waited)
 {
-    const auto now = std::chrono::steady_clock::now();
     const std::lock_guard lock(m_jobsMutex);
+    CutWaits(waited, ECANCELED);
+}
+
+void CupsSpooler::CutWaits(std::chrono::milliseconds waited, int error)
+{
+    const auto now = std::chrono::steady_clock::now();
     for (const auto& [http, connection] : m_jobConnections) {
         if (!connection.waitingSince || now - *connection.waitingSince < waited)
             continue;
-        if (connection.printer)
+        if (connection.printer && !Cast(connection.printer)->interrupted) {
+            Cast(connection.printer)->interruptError = error;
             Cast(connection.printer)->interrupted = true;
+        }
         // The request fails at once; the descriptor stays open until its owner closes it.
         shutdown(Api().httpGetFd(http), SHUT_RDWR);
     }
+}
+
+void CupsSpooler::WatchRequests(std::stop_token stop)
+{
+    std::unique_lock lock(m_jobsMutex);
+    while (!m_wake.wait_for(lock, stop, std::chrono::milliseconds(500), [] { return false; }) && !stop.stop_requested())
+        CutWaits(std::chrono::milliseconds(m_timeoutMs), ETIMEDOUT);
 }
 
 Spooler::Printer* CupsSpooler::OpenPrinter(const QString& name)

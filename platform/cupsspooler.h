@@ -6,10 +6,13 @@
 
 #include <QString>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <stop_token>
+#include <thread>
 
 // The spooler on CUPS. Each opened printer has its own connection to the server, so one job's
 // calls and last error belong to the thread that runs it, and no call waits longer than the
@@ -17,6 +20,7 @@
 class CupsSpooler : public Spooler {
 public:
     explicit CupsSpooler(int timeoutMs = 30000);
+    ~CupsSpooler() override;
 
     Printer* OpenPrinter(const QString& name) override;
     bool StartDocPrinter(Printer* printer, const QString& docName, const QString& dataType) override;
@@ -48,10 +52,19 @@ private:
     // server holds is cancelled over a fresh one.
     void AbandonDocument(Printer* printer, int jobId);
     bool Interrupted(const Printer* printer) const;
+    // Shuts down the connections whose request has waited `waited` on the server; their
+    // printers' later calls fail with `error`. With m_jobsMutex held.
+    void CutWaits(std::chrono::milliseconds waited, int error);
+    // Cuts loose a request that has waited longer than the time-out: within one call the library
+    // may wait out its own time-out more than once.
+    void WatchRequests(std::stop_token stop);
 
     int m_timeoutMs;
     std::mutex m_jobsMutex;
     std::map<http_t*, JobConnection> m_jobConnections;
+    std::condition_variable_any m_wake;
+    // Last: stopped and joined before the members it reads go.
+    std::jthread m_watchdog;
 };
 
 // Asks the user for the password a print server wants, given the server's prompt; none when the

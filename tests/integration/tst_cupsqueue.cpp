@@ -167,6 +167,47 @@ private slots:
         QCOMPARE(CaptureFiles(), before);
         QCOMPARE(queue.rowCount(), 1);
     }
+
+    // The print server freezes in the middle of a transfer, and nobody presses Stop: the job
+    // fails once, at the connection's time-out (30 s) plus the few seconds a cancellation is
+    // given, not after a stack of time-outs; its row stays, and nothing of it prints.
+    void serverFrozenMidJobFailsOnceInTime()
+    {
+        SetDefaultSpooler(std::make_shared<CupsSpooler>());
+        QFile pidFile(QFileInfo(qEnvironmentVariable("CUPS_SERVER")).path() + "/cupsd.pid");
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const pid_t cupsd = pid_t(pidFile.readAll().trimmed().toInt());
+        QVERIFY(cupsd > 0);
+        ReportRecorder reports;
+        QTemporaryDir dir;
+        QueueModel queue;
+        FakeHost host;
+        QueueRunner runner(&queue);
+        host.Attach(runner);
+        runner.SetUp();
+        const QStringList before = CaptureFiles();
+        QElapsedTimer frozen;
+        auto resume = qScopeGuard([cupsd] { ::kill(cupsd, SIGCONT); });
+        host.onProgress = [&](int percent) {
+            if (percent >= 10 && !frozen.isValid()) {
+                ::kill(cupsd, SIGSTOP);
+                frozen.start();
+            }
+        };
+        queue.AppendJobRow(WriteFile(dir.filePath("frozen mid-job.prn"), PatternBytes(64 << 20, 4)), "Capture");
+        runner.OnStart();
+        QTRY_VERIFY_WITH_TIMEOUT(frozen.isValid(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!g_bPrinting, 45000);
+        const qint64 took = frozen.elapsed();
+        QVERIFY2(took < 36000, qPrintable(QString::number(took)));
+        QCOMPARE(reports.Reports().size(), 1);
+        QCOMPARE(reports.Reports()[0].code, uint(ETIMEDOUT));
+        QCOMPARE(queue.rowCount(), 1);
+        resume.dismiss();
+        ::kill(cupsd, SIGCONT);
+        QTest::qWait(3000);
+        QCOMPARE(CaptureFiles(), before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCupsQueue)
