@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
 #include <QScopeGuard>
@@ -350,6 +351,35 @@ private slots:
         QVERIFY2(said.contains(QByteArray::number(captured->size()) + " bytes of the file sent"), said.constData());
         // Not held at the spooler: once delivered, the job is done.
         QTRY_COMPARE_WITH_TIMEOUT(PendingJobs(), pendingBefore, 10000);
+    }
+
+    // The print server dies in the middle of print-job's job: the tool does not call the bytes
+    // it handed over "sent", since the spooler never took the document, and exits 1.
+    void printJobSaysNothingPrintedWhenTheServerDies()
+    {
+        const QString sandbox = QFileInfo(qEnvironmentVariable("CUPS_SERVER")).path();
+        QFile pidFile(sandbox + "/cupsd.pid");
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const pid_t cupsd = pid_t(pidFile.readAll().trimmed().toInt());
+        QVERIFY(cupsd > 0);
+        const auto revive = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral(CUPS_SANDBOX), {QStringLiteral("revive"), sandbox});
+        });
+        const QString file = WriteFile(m_dir.filePath(QStringLiteral("dies.prn")), PatternBytes(256 << 20, 12));
+        QProcess tool;
+        tool.start(QStringLiteral(PRINT_JOB), {QStringLiteral("/f"), file, QStringLiteral("/pr"), kCapture});
+        QVERIFY(tool.waitForStarted());
+        const auto stopTool = qScopeGuard([&tool] {
+            tool.kill();
+            tool.waitForFinished();
+        });
+        QVERIFY(WaitForBytesRead(tool.processId(), 8 << 20, 30000));
+        QCOMPARE(::kill(cupsd, SIGKILL), 0);
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 1);
+        const QByteArray said = tool.readAllStandardOutput();
+        QVERIFY2(said.contains("nothing printed; the spooler did not take the document") && !said.contains("bytes of the file sent"),
+                 said.constData());
     }
 };
 
