@@ -13,6 +13,7 @@
     X(cupsDoRequest)               \
     X(cupsEncryption)              \
     X(cupsFinishDocument)          \
+    X(cupsGetResponse)             \
     X(cupsFreeDests)               \
     X(cupsGetDests2)               \
     X(cupsGetNamedDest)            \

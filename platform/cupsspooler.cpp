@@ -57,7 +57,19 @@ void SetLastCupsError(ipp_status_t fallback = IPP_STATUS_ERROR_INTERNAL)
 // Records a failed transfer: the socket's errno when there is one, CUPS's status otherwise.
 void SetLastTransferError(http_t* http)
 {
-    if (const int err = Api().httpError(http))
+    const int err = Api().httpError(http);
+    // A server that refused the rest of the document (its spool disk is full, say) has said why
+    // before it closed the connection: its answer is the better report.
+    if (err == EPIPE || err == ECONNRESET) {
+        ipp_t* response = Api().cupsGetResponse(http, "/");
+        const ipp_status_t status = Api().cupsLastError();
+        Api().ippDelete(response);
+        if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE && status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+            SetLastCupsError();
+            return;
+        }
+    }
+    if (err)
         SetLastErrorFromErrno(err);
     else
         SetLastCupsError(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);

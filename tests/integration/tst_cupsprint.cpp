@@ -381,6 +381,36 @@ private slots:
         QVERIFY2(said.contains("nothing printed; the spooler did not take the document") && !said.contains("bytes of the file sent"),
                  said.constData());
     }
+
+    // The server's spool disk fills up in the middle of a job: one report, in the server's own
+    // words rather than the broken connection's, and the job counts as failed.
+    void fullSpoolDiskIsReportedOnce()
+    {
+        if (getuid() != 0)
+            QSKIP("a small spool disk is mounted as root");
+        const QString sandbox = QFileInfo(qEnvironmentVariable("CUPS_SERVER")).path();
+        const QString spool = sandbox + "/spool";
+        if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=2m", "tmpfs", spool}) != 0)
+            QSKIP("tmpfs cannot be mounted here");
+        const auto restore = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral("umount"), {spool});
+            QProcess::execute(QStringLiteral(CUPS_SANDBOX), {QStringLiteral("revive"), sandbox});
+        });
+        QVERIFY(QDir().mkpath(spool + "/tmp"));
+        QCOMPARE(QProcess::execute(QStringLiteral("chgrp"), {"lp", spool, spool + "/tmp"}), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {"0710", spool}), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {"1770", spool + "/tmp"}), 0);
+        QCOMPARE(QProcess::execute(QStringLiteral(CUPS_SANDBOX), {QStringLiteral("revive"), sandbox}), 0);
+
+        ReportRecorder reports;
+        JobHarness harness;
+        PRINT_JOB_INFO info = MakeJob(WriteFile(m_dir.filePath(QStringLiteral("full.prn")), PatternBytes(8 << 20, 13)), kCapture);
+        QVERIFY(harness.Run(info, 60000));
+        QCOMPARE(harness.FinishedResult(), -1);
+        QCOMPARE(reports.Reports().size(), 1);
+        QVERIFY2(reports.Reports()[0].code != uint(EPIPE) && reports.Reports()[0].code != uint(ECONNRESET),
+                 qPrintable(reports.Reports()[0].content));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCupsPrint)
