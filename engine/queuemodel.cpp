@@ -89,6 +89,42 @@ std::optional<int> QueueModel::RowOf(uint64_t id) const
     return int(it - m_rows.begin());
 }
 
+void QueueModel::RemoveRowSet(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return r < 0 || r >= rowCount(); }), rows.end());
+    if (rows.empty())
+        return;
+    // [first, last] ranges; one removal each keeps the view's selection and scrolling, but each
+    // moves the rows below it, so beyond a few a reset is cheaper.
+    std::vector<std::pair<int, int>> ranges;
+    for (int r : rows) {
+        if (!ranges.empty() && ranges.back().second + 1 == r)
+            ranges.back().second = r;
+        else
+            ranges.emplace_back(r, r);
+    }
+    constexpr size_t kMostRanges = 64;
+    if (ranges.size() <= kMostRanges) {
+        for (auto it = ranges.rbegin(); it != ranges.rend(); ++it)
+            removeRows(it->first, it->second - it->first + 1);
+        return;
+    }
+    beginResetModel();
+    std::vector<bool> doomed(m_rows.size(), false);
+    for (int r : rows)
+        doomed[size_t(r)] = true;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (!doomed[i])
+            m_rows[kept++] = std::move(m_rows[i]);
+    }
+    m_rows.erase(m_rows.begin() + qsizetype(kept), m_rows.end());
+    endResetModel();
+    emit headerDataChanged(Qt::Horizontal, FileColumn, FileColumn);
+}
+
 void QueueModel::RemoveAll()
 {
     if (m_rows.empty())

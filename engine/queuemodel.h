@@ -37,6 +37,9 @@ public:
     // The row that carries the identity, if it is still in the queue.
     std::optional<int> RowOf(uint64_t id) const;
     void RemoveAll();
+    // Removes the rows at these indexes (any order, repeats allowed) in one pass: a range at a
+    // time from the bottom up, or, for a scattered many, in one reset.
+    void RemoveRowSet(std::vector<int> rows);
 
 private:
     std::vector<QueueRow> m_rows;

@@ -125,16 +125,13 @@ void CMFCListCtrlView::dropEvent(QDropEvent* event)
 
 void CMFCListCtrlView::DeleteSelectedItems()
 {
-    // From the top down, the first selected row each time.
-    for (;;) {
-        const QModelIndexList rows = selectionModel()->selectedRows();
-        if (rows.isEmpty())
-            return;
-        int first = rows.first().row();
-        for (const QModelIndex& index : rows)
-            first = std::min(first, index.row());
-        m_queue->removeRows(first, 1);
+    // In one pass: asking the selection again after each row made it quadratic.
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
     }
+    m_queue->RemoveRowSet(std::move(rows));
 }
 
 void CMFCListCtrlView::DeleteAllItems()

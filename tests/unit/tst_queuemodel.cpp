@@ -54,6 +54,41 @@ private slots:
         QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Print Queue (0 Items)"));
         QVERIFY(model.AppendJobRow(QStringLiteral("/d"), {}) > c);
     }
+
+    // A set of rows goes in one pass, whatever its order and repeats: as ranges from the bottom
+    // up when they are few, in one reset when they are many; the rest keep their order.
+    void removeRowSet_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("step"); // every step-th row is removed
+        QTest::newRow("few-ranges") << 10 << 3;
+        QTest::newRow("scattered-many") << 1000 << 2;
+    }
+    void removeRowSet()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, step);
+        QueueModel model;
+        for (int i = 0; i < rows; ++i)
+            model.AppendJobRow(QString::number(i), {});
+        std::vector<int> doomed;
+        for (int i = rows - 1; i >= 0; --i) {
+            if (i % step == 0)
+                doomed.insert(doomed.end(), {i, i});
+        }
+        doomed.push_back(rows + 5); // past the end: ignored
+        model.RemoveRowSet(doomed);
+        QStringList left;
+        for (int i = 0; i < model.rowCount(); ++i)
+            left << model.Row(i).file;
+        QStringList expected;
+        for (int i = 0; i < rows; ++i) {
+            if (i % step != 0)
+                expected << QString::number(i);
+        }
+        QCOMPARE(left, expected);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Print Queue (%1 Items)").arg(expected.size()));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestQueueModel)
