@@ -84,6 +84,9 @@ std::unique_ptr<CInstanceChecker> MakeInstanceChecker()
 
 void SetUpApplication()
 {
+    // The window's class is the installed desktop entry's name, so that task bars group the
+    // window under the entry (its StartupWMClass) whatever the binary is called.
+    QCoreApplication::setApplicationName(QString::fromLatin1(kDesktopFileName));
     QGuiApplication::setApplicationDisplayName(LoadResourceString(IDS_APP_TITLE));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopFileName));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -124,6 +127,9 @@ int RunVextrane(int argc, char** argv)
     // The command line is the program's own, read alike on a first start and when forwarded: Qt
     // takes none of its options out of it (a file may be named "-reverse").
     int qtArgc = 1;
+    // The window's instance name, as the class: read by Qt from here at its start.
+    if (!qEnvironmentVariableIsSet("RESOURCE_NAME"))
+        qputenv("RESOURCE_NAME", kDesktopFileName);
     QApplication app(qtArgc, argv);
     SetUpApplication();
     CMainFrame frame;

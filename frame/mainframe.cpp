@@ -392,12 +392,15 @@ void CMainFrame::RestoreLayout()
         restoreGeometry(*geometry);
     if (const auto state = Settings::Read(Settings::kMainFrameState))
         restoreState(*state);
+    // The dock state does not hold the status bar.
+    m_statusBar->setVisible(Settings::ReadFlag(Settings::kStatusBarShown));
 }
 
 void CMainFrame::SaveLayout()
 {
     Settings::Write(Settings::kMainFrameGeometry, saveGeometry());
     Settings::Write(Settings::kMainFrameState, saveState());
+    Settings::WriteFlag(Settings::kStatusBarShown, !m_statusBar->isHidden());
 }
 
 void CMainFrame::ExitApplication()

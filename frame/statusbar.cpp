@@ -13,7 +13,7 @@
 
 StatusBar::StatusBar(QWidget* parent)
     : QStatusBar(parent)
-    , m_information(new QLabel(LoadResourceString(IDS_READY)))
+    , m_information(new ElidedLabel(LoadResourceString(IDS_READY)))
     , m_completion(new QLabel(QueueRunner::CompletionText(0)))
     , m_progress(new QProgressBar)
     , m_dateTime(new QLabel(ClockText(QDateTime::currentDateTime())))
@@ -32,7 +32,7 @@ StatusBar::StatusBar(QWidget* parent)
     // Panes keep the width of their first text, as the clock's later texts may differ.
     m_completion->setMinimumWidth(m_completion->sizeHint().width());
     m_dateTime->setMinimumWidth(m_dateTime->sizeHint().width() + 8);
-    for (QLabel* pane : {m_information, m_completion, m_dateTime})
+    for (QLabel* pane : {m_completion, m_dateTime})
         pane->setToolTip(QString());
     addWidget(m_information, 1);
     addPermanentWidget(m_completion);
@@ -80,7 +80,7 @@ QString StatusBar::ClockText(const QDateTime& when)
 
 void StatusBar::SetInformationText(const QString& text)
 {
-    m_information->setText(text.isEmpty() ? LoadResourceString(IDS_READY) : text);
+    m_information->SetFullText(text.isEmpty() ? LoadResourceString(IDS_READY) : text);
 }
 
 void StatusBar::SetCompletionText(const QString& text)

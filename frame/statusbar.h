@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/elidedlabel.h"
+
 #include <QStatusBar>
 
 class QLabel;
@@ -17,7 +19,7 @@ public:
     void SetInformationText(const QString& text);
     void SetCompletionText(const QString& text);
     QProgressBar* ProgressBar() const { return m_progress; }
-    QLabel* InformationPane() const { return m_information; }
+    ElidedLabel* InformationPane() const { return m_information; }
     QLabel* CompletionPane() const { return m_completion; }
     QLabel* DateTimePane() const { return m_dateTime; }
     // The clock's text for a moment: the locale's short date, a space, the long time; the date
@@ -34,7 +36,7 @@ protected:
 private:
     void ShowTime();
 
-    QLabel* m_information;
+    ElidedLabel* m_information;
     QLabel* m_completion;
     QProgressBar* m_progress;
     QLabel* m_dateTime;

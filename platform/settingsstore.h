@@ -60,6 +60,7 @@ inline constexpr BinarySetting kInitialFolder{kOptions, "InitialFolder"};
 inline constexpr IntSetting kOutlookAnimation{"", "OutlookAnimation", 1};
 inline constexpr BinarySetting kMainFrameGeometry{"", "MainFrameGeometry"};
 inline constexpr BinarySetting kMainFrameState{"", "MainFrameState"};
+inline constexpr IntSetting kStatusBarShown{"", "StatusBarShown", 1};
 
 int32_t Read(const IntSetting& setting);
 void Write(const IntSetting& setting, int32_t value);

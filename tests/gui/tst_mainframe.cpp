@@ -154,6 +154,43 @@ private slots:
         QVERIFY(!frame.ContentsPane()->isVisible());
         QVERIFY(!router->State(ID_VIEW_CONTENTS_PANE).checked);
         frame.ExitApplication();
+
+        // Both stay as they were left at the next start: the status bar is part of the layout.
+        CMainFrame next;
+        next.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&next));
+        QVERIFY(!next.StatusPanes()->isVisible());
+        QVERIFY(!next.ContentsPane()->isVisible());
+        QVERIFY(!next.Router()->State(ID_VIEW_STATUS_BAR).checked);
+        next.ExitApplication();
+    }
+
+    // A job whose path is longer than the window is wide: the status bar shortens it, and the
+    // window keeps the width the user gave it.
+    void longPathKeepsTheWindowWidth()
+    {
+        ReportRecorder reports;
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QTRY_VERIFY(frame.PrinterComboItems());
+        const int width = frame.width();
+        QString folder = m_dir.path();
+        while (folder.size() < 1000)
+            folder += "/" + QString(200, QLatin1Char('d'));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = WriteFile(folder + "/label.prn", "long path");
+        QSignalSpy started(frame.View()->Runner(), &QueueRunner::jobStarted);
+        const QStringList before = CaptureFiles();
+        frame.QueueCommandLine(ParseCommandLineArgs({"vextrane", "/f", file, "/pr", "Capture"}));
+        QVERIFY(started.count() == 1 || started.wait(10000));
+        QCOMPARE(frame.StatusPanes()->InformationPane()->FullText(), file);
+        QVERIFY(frame.StatusPanes()->InformationPane()->text().size() < file.size());
+        QCOMPARE(WaitForNewCapture(before), std::optional<QByteArray>("long path"));
+        QCoreApplication::processEvents();
+        QCOMPARE(frame.width(), width);
+        QVERIFY(reports.Reports().isEmpty());
+        frame.ExitApplication();
     }
 
     void updatesRestWhileTheLoopSleeps()
