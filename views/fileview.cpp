@@ -35,7 +35,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        m_pane->UpdateColumnWidths(event->size().width());
+        // Inside the frame the list is laid out in.
+        const QMargins frame = layout()->contentsMargins();
+        m_pane->UpdateColumnWidths(event->size().width() - frame.left() - frame.right());
     }
 
 private:

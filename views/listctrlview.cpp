@@ -82,7 +82,8 @@ void CMFCListCtrlView::UpdateColumnWidths(int clientWidth)
 void CMFCListCtrlView::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    UpdateColumnWidths(width());
+    // The client area: the frame taken off, or the columns overflow it by its width.
+    UpdateColumnWidths(width() - 2 * frameWidth());
 }
 
 void CMFCListCtrlView::contextMenuEvent(QContextMenuEvent* event)

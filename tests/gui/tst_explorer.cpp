@@ -695,9 +695,10 @@ private slots:
         QResizeEvent resize(QSize(600, 200), pane->widget()->size());
         QApplication::sendEvent(pane->widget(), &resize);
         QTreeView* details = List(frame)->DetailsView();
-        QCOMPARE(details->columnWidth(0), 291);
+        // The list's client area is the pane's less its one-pixel frame: 598, not 600.
+        QCOMPARE(details->columnWidth(0), 290);
         for (int column = 1; column < 4; ++column)
-            QCOMPARE(details->columnWidth(column), 97);
+            QCOMPARE(details->columnWidth(column), 96);
     }
 
     void screenshot()

@@ -34,9 +34,11 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <numeric>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTest>
@@ -248,6 +250,15 @@ private slots:
         queue->AppendJobRow(QStringLiteral("/tmp/x"), "Capture");
         frame.resize(900, 600);
         frame.show();
+        // Rows enough for a vertical scroll bar bring no horizontal one: the columns fit the
+        // client area, frame and scroll bar taken off.
+        list->SetScrollBarWidth(-1);
+        for (int i = 0; i < 200; ++i)
+            queue->AppendJobRow(QStringLiteral("/tmp/fill%1").arg(i), "Capture");
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        queue->RemoveRowSet([] { std::vector<int> rows(200); std::iota(rows.begin(), rows.end(), 1); return rows; }());
+        QCOMPARE(queue->rowCount(), 1);
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QSignalSpy menus(list, &CMFCListCtrlView::contextMenuRequested);
         const QRect row = list->visualRect(queue->index(0, 0));
