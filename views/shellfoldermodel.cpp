@@ -114,8 +114,20 @@ ShellFolderModel::ShellFolderModel(QObject* parent)
     m_thread->start();
     m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(kReloadDelayMs);
-    connect(&m_reloadTimer, &QTimer::timeout, this, &ShellFolderModel::Reload);
-    connect(m_watcher, &FolderWatcher::folderChanged, this, [this] { m_reloadTimer.start(); });
+    connect(&m_reloadTimer, &QTimer::timeout, this, [this] {
+        // A listing still on its way is not abandoned for a newer one: while files keep coming
+        // it would never end. The changes since are read once it is in.
+        if (m_loading)
+            m_reloadTimer.start();
+        else
+            Reload();
+    });
+    // Not restarted by every change: while files keep arriving, the list still catches up every
+    // 300 ms.
+    connect(m_watcher, &FolderWatcher::folderChanged, this, [this] {
+        if (!m_reloadTimer.isActive())
+            m_reloadTimer.start();
+    });
 }
 
 ShellFolderModel::~ShellFolderModel()

@@ -286,6 +286,26 @@ private slots:
         QCOMPARE(selectedPaths(), QStringList());
     }
 
+    // Files that keep arriving, one every 150 ms, show while they come: the list catches up at
+    // least every 300 ms rather than wait for a pause.
+    void steadyArrivalsShowWhileTheyCome()
+    {
+        CMainFrame frame;
+        const QString folder = m_dir.path() + "/arrivals";
+        QVERIFY(QDir().mkpath(folder));
+        Show(frame, folder);
+        CMFCShellListCtrlView* list = List(frame);
+        int written = 0;
+        QTimer writer;
+        connect(&writer, &QTimer::timeout, this, [&] { WriteFile(folder + QStringLiteral("/f%1.prn").arg(written++), "x"); });
+        writer.start(150);
+        QTest::qWait(1500);
+        const int shownWhileComing = list->GetItemCount();
+        writer.stop();
+        QVERIFY2(shownWhileComing >= 4, qPrintable(QString::number(shownWhileComing)));
+        QTRY_COMPARE(list->GetItemCount(), written);
+    }
+
     // A command whose items are all skipped starts nothing on an empty queue, but starts the row
     // already waiting in an idle queue.
     void skippedItemsStillStartWaitingRows()
