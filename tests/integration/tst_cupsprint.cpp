@@ -357,10 +357,8 @@ private slots:
     // it handed over "sent", since the spooler never took the document, and exits 1.
     void printJobSaysNothingPrintedWhenTheServerDies()
     {
-        const QString sandbox = QFileInfo(qEnvironmentVariable("CUPS_SERVER")).path();
-        QFile pidFile(sandbox + "/cupsd.pid");
-        QVERIFY(pidFile.open(QIODevice::ReadOnly));
-        const pid_t cupsd = pid_t(pidFile.readAll().trimmed().toInt());
+        const QString sandbox = SandboxFolder();
+        const pid_t cupsd = pid_t(SandboxCupsdPid());
         QVERIFY(cupsd > 0);
         const auto revive = qScopeGuard([&] {
             QProcess::execute(QStringLiteral(CUPS_SANDBOX), {QStringLiteral("revive"), sandbox});

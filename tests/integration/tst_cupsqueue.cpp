@@ -13,6 +13,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+// A queue and its runner printing to the sandbox, with what the window would be told.
+struct CupsQueue {
+    CupsQueue()
+    {
+        SetDefaultSpooler(std::make_shared<CupsSpooler>());
+        host.Attach(runner);
+        runner.SetUp();
+    }
+    QTemporaryDir dir;
+    QueueModel queue;
+    FakeHost host;
+    QueueRunner runner{&queue};
+};
+
 class TestCupsQueue : public QObject {
     Q_OBJECT
 private slots:
@@ -50,14 +64,9 @@ private slots:
     // printer keep going to the selected one.
     void printerNamedOnPurposeThatDoesNotExist()
     {
-        SetDefaultSpooler(std::make_shared<CupsSpooler>());
         ReportRecorder reports;
-        QTemporaryDir dir;
-        QueueModel queue;
-        FakeHost host;
-        QueueRunner runner(&queue);
-        host.Attach(runner);
-        runner.SetUp();
+        CupsQueue q;
+        auto& [dir, queue, host, runner] = q;
         const QStringList before = CaptureFiles();
         queue.AppendJobRow(WriteFile(dir.filePath("ship.zpl"), "^XA^XZ"), "Zebra-Typo");
         runner.OnStart();
@@ -84,22 +93,15 @@ private slots:
     // top; once the server is back, Start prints it, byte for byte, once.
     void serverKilledMidJobKeepsTheRow()
     {
-        SetDefaultSpooler(std::make_shared<CupsSpooler>());
-        const QString sandbox = QFileInfo(qEnvironmentVariable("CUPS_SERVER")).path();
-        QFile pidFile(sandbox + "/cupsd.pid");
-        QVERIFY(pidFile.open(QIODevice::ReadOnly));
-        const pid_t cupsd = pid_t(pidFile.readAll().trimmed().toInt());
+        const QString sandbox = SandboxFolder();
+        const pid_t cupsd = pid_t(SandboxCupsdPid());
         QVERIFY(cupsd > 0);
         auto revive = qScopeGuard([&] {
             QProcess::execute(QStringLiteral(CUPS_SANDBOX), {QStringLiteral("revive"), sandbox});
         });
         ReportRecorder reports;
-        QTemporaryDir dir;
-        QueueModel queue;
-        FakeHost host;
-        QueueRunner runner(&queue);
-        host.Attach(runner);
-        runner.SetUp();
+        CupsQueue q;
+        auto& [dir, queue, host, runner] = q;
         host.onProgress = [&](int percent) {
             if (percent >= 10 && ::kill(cupsd, 0) == 0)
                 ::kill(cupsd, SIGKILL);
@@ -135,18 +137,11 @@ private slots:
     // of it prints; the row stays for Start.
     void serverFrozenAtTheStartIsCutLoose()
     {
-        SetDefaultSpooler(std::make_shared<CupsSpooler>());
-        QFile pidFile(QFileInfo(qEnvironmentVariable("CUPS_SERVER")).path() + "/cupsd.pid");
-        QVERIFY(pidFile.open(QIODevice::ReadOnly));
-        const pid_t cupsd = pid_t(pidFile.readAll().trimmed().toInt());
+        const pid_t cupsd = pid_t(SandboxCupsdPid());
         QVERIFY(cupsd > 0);
         ReportRecorder reports;
-        QTemporaryDir dir;
-        QueueModel queue;
-        FakeHost host;
-        QueueRunner runner(&queue);
-        host.Attach(runner);
-        runner.SetUp();
+        CupsQueue q;
+        auto& [dir, queue, host, runner] = q;
         const QStringList before = CaptureFiles();
         QCOMPARE(::kill(cupsd, SIGSTOP), 0);
         auto resume = qScopeGuard([cupsd] { ::kill(cupsd, SIGCONT); });
@@ -173,18 +168,11 @@ private slots:
     // given, not after a stack of time-outs; its row stays, and nothing of it prints.
     void serverFrozenMidJobFailsOnceInTime()
     {
-        SetDefaultSpooler(std::make_shared<CupsSpooler>());
-        QFile pidFile(QFileInfo(qEnvironmentVariable("CUPS_SERVER")).path() + "/cupsd.pid");
-        QVERIFY(pidFile.open(QIODevice::ReadOnly));
-        const pid_t cupsd = pid_t(pidFile.readAll().trimmed().toInt());
+        const pid_t cupsd = pid_t(SandboxCupsdPid());
         QVERIFY(cupsd > 0);
         ReportRecorder reports;
-        QTemporaryDir dir;
-        QueueModel queue;
-        FakeHost host;
-        QueueRunner runner(&queue);
-        host.Attach(runner);
-        runner.SetUp();
+        CupsQueue q;
+        auto& [dir, queue, host, runner] = q;
         const QStringList before = CaptureFiles();
         QElapsedTimer frozen;
         auto resume = qScopeGuard([cupsd] { ::kill(cupsd, SIGCONT); });

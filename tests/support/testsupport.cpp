@@ -145,3 +145,13 @@ QString ReadUtf16File(const QString& path)
     const QByteArray bytes = ReadFileBytes(path);
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
 }
+
+QString SandboxFolder()
+{
+    return QFileInfo(qEnvironmentVariable("CUPS_SERVER")).path();
+}
+
+qint64 SandboxCupsdPid()
+{
+    return ReadFileBytes(SandboxFolder() + QStringLiteral("/cupsd.pid")).trimmed().toLongLong();
+}

@@ -58,6 +58,10 @@ int SandboxPort();
 
 // The sandbox printer's capture folder (from VEXTRANE_CAPTURE_DIR); empty when not set.
 QString CaptureDir();
+// The running sandbox's folder (beside its CUPS_SERVER socket) and its cupsd's process id (0 when
+// it cannot be read).
+QString SandboxFolder();
+qint64 SandboxCupsdPid();
 // The capture files that exist now.
 QStringList CaptureFiles();
 // Waits for the first capture file that is not in `before` and returns its bytes, or nothing
