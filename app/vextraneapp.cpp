@@ -140,8 +140,7 @@ int RunVextrane(int argc, char** argv)
     });
     // The job of the command line may start printing before the window shows.
     frame.QueueCommandLine(ParseCommandLineArgs(DecodedArguments(argc, argv)));
-    if (!frame.m_bHidden)
-        frame.show();
+    frame.ShowAtStart();
     checker->PublishMainWindow(&frame, [&frame](const SwitchTable& switches) {
         return frame.OnForwardedCommandLine(switches);
     });

@@ -428,11 +428,22 @@ bool CMainFrame::OnForwardedCommandLine(const SwitchTable& switches)
     // An ending instance's queue goes with it; the sender starts an instance of its own.
     if (m_exiting)
         return false;
-    // A window already in front is left as it is.
-    if (!m_bStartHidden && (m_bHidden || !isActiveWindow() || isMinimized()))
+    // A window already in front is left as it is. One that stays hidden is still brought forward
+    // by a start without a job where no notification area can bring it back.
+    const bool staysHidden = m_bStartHidden && (m_tray->IconShown() || CommandLineJobOf(switches));
+    if (!staysHidden && (m_bHidden || !isActiveWindow() || isMinimized()))
         BringForward();
     QueueCommandLine(switches);
     return true;
+}
+
+void CMainFrame::ShowAtStart()
+{
+    if (!m_bHidden)
+        show();
+    else if (!m_tray->IconShown())
+        // Nothing on screen and no icon would leave the program out of reach (vanilla GNOME).
+        showMinimized();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

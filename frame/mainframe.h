@@ -45,8 +45,12 @@ public:
     void ShowTaskbarButton(bool show);
     bool IsExiting() const { return m_exiting; }
     // A later start's command line: brings the window forward unless it stays hidden, then
-    // queues the job. False, with nothing done, once the program is ending.
+    // queues the job. False, with nothing done, once the program is ending. Without a
+    // notification area a start with no job brings the hidden window forward all the same.
     bool OnForwardedCommandLine(const SwitchTable& switches);
+    // The start-up's show: none while "Start and Stay Hidden" holds and a notification area
+    // can bring the window back; minimised in the task bar when none can.
+    void ShowAtStart();
 
     // Queues the job a command line names, if any, and lets the queue start.
     void QueueCommandLine(const SwitchTable& switches);

@@ -6,6 +6,7 @@
 #include "frame/mainframe.h"
 #include "frame/ribbonbar.h"
 #include "frame/statusbar.h"
+#include "frame/trayicon.h"
 #include "freezingproxy.h"
 #include "platform/cupsspooler.h"
 #include "platform/filename.h"
@@ -165,6 +166,28 @@ private slots:
         QVERIFY(!next.ContentsPane()->isVisible());
         QVERIFY(!next.Router()->State(ID_VIEW_STATUS_BAR).checked);
         next.ExitApplication();
+    }
+
+    // "Start and Stay Hidden" on a desktop without a notification area (offscreen has none): the
+    // window starts minimised in the task bar rather than nowhere, and a later start without a
+    // job brings it forward; one with a job leaves it where it is.
+    void startHiddenWithoutATray()
+    {
+        UseRecordingSpooler();
+        Settings::Write(Settings::kStartHidden, 1);
+        CMainFrame frame;
+        QVERIFY(!frame.Tray()->IconShown());
+        frame.ShowAtStart();
+        QVERIFY(frame.isVisible());
+        QVERIFY(frame.isMinimized());
+        QVERIFY(frame.m_bHidden);
+        QVERIFY(frame.Router()->Execute(ID_BUTTON_PAUSE)); // hold the queue
+        QVERIFY(frame.OnForwardedCommandLine(ParseCommandLineArgs({"vextrane", "/f", "/tmp/held.prn"})));
+        QVERIFY(frame.isMinimized());
+        QVERIFY(frame.OnForwardedCommandLine(ParseCommandLineArgs({"vextrane"})));
+        QTRY_VERIFY(!frame.isMinimized() && frame.isVisible());
+        QVERIFY(!frame.m_bHidden);
+        frame.ExitApplication();
     }
 
     // A job whose path is longer than the window is wide: the status bar shortens it, and the
