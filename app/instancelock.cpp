@@ -257,16 +257,15 @@ int Listen(const std::string& socketPath)
 
 ForwardResult Forward(const std::string& socketPath, const std::string& payload, int timeoutMs)
 {
-    using Clock = std::chrono::steady_clock;
     if (payload.size() > kMaxForwardPayload)
         return ForwardResult::NotTaken;
     const std::string message = FrameMessage(payload);
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const int left = MillisecondsLeft(deadline);
         if (left <= 0)
             return ForwardResult::NotTaken;
-        switch (SendOnce(socketPath, message, int(left))) {
+        switch (SendOnce(socketPath, message, left)) {
         case Answer::Taken:
             return ForwardResult::Taken;
         case Answer::Refused:

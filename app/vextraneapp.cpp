@@ -13,7 +13,6 @@
 #include "views/vextraneview.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <csignal>
@@ -52,11 +51,6 @@ void RouteTerminationSignals(CMainFrame* frame)
     sigaction(SIGINT, &action, nullptr);
     // The terminal it was started from has closed: nobody is left to ask, the job still ends.
     sigaction(SIGHUP, &action, nullptr);
-}
-
-std::string Local(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
 }
 
 // A file name that is not UTF-8 keeps its bytes (QCoreApplication::arguments() would not).
@@ -111,7 +105,7 @@ int RunVextrane(int argc, char** argv)
     argv = pointers.data();
     std::unique_ptr<CInstanceChecker> checker = MakeInstanceChecker();
     if (!checker->HoldsStartupLock()) {
-        instance::SayNoInstanceRule("lock", Local(checker->LockPath()), errno);
+        instance::SayNoInstanceRule("lock", instance::LockPath(kInstanceIdentity), errno);
         return instance::kExitNoInstanceRule;
     }
     if (checker->FirstInstanceRunning()) {
@@ -120,7 +114,7 @@ int RunVextrane(int argc, char** argv)
             return instance::ExitStatusAfterForward(result);
     }
     if (!checker->Listen()) {
-        instance::SayNoInstanceRule("socket", Local(checker->SocketPath()), errno);
+        instance::SayNoInstanceRule("socket", instance::SocketPath(kInstanceIdentity), errno);
         return instance::kExitNoInstanceRule;
     }
 

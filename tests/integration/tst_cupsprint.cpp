@@ -61,6 +61,23 @@ QStringList PendingJobs()
     return ids;
 }
 
+// print-job printing a file to the sandbox's Capture printer; killed if a test leaves it running.
+struct PrintJobInTransfer {
+    explicit PrintJobInTransfer(const QString& file)
+    {
+        tool.start(QStringLiteral(PRINT_JOB), {QStringLiteral("/f"), file, QStringLiteral("/pr"), kCapture});
+    }
+    ~PrintJobInTransfer()
+    {
+        tool.kill();
+        tool.waitForFinished();
+    }
+    // Started, and well into the transfer (8 MiB of the file read).
+    bool WellUnderWay() { return tool.waitForStarted() && WaitForBytesRead(tool.processId(), 8 << 20, 30000); }
+
+    QProcess tool;
+};
+
 class TestCupsPrint : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
@@ -330,14 +347,9 @@ private slots:
         const QString file = WriteFile(m_dir.filePath(QStringLiteral("stopped.prn")), content);
         const QStringList before = CaptureFiles();
         const QStringList pendingBefore = PendingJobs();
-        QProcess tool;
-        tool.start(QStringLiteral(PRINT_JOB), {QStringLiteral("/f"), file, QStringLiteral("/pr"), kCapture});
-        QVERIFY(tool.waitForStarted());
-        const auto stopTool = qScopeGuard([&tool] {
-            tool.kill();
-            tool.waitForFinished();
-        });
-        QVERIFY(WaitForBytesRead(tool.processId(), 8 << 20, 30000));
+        PrintJobInTransfer run(file);
+        QProcess& tool = run.tool;
+        QVERIFY(run.WellUnderWay());
         ::kill(pid_t(tool.processId()), SIGTERM);
         QVERIFY(tool.waitForFinished(20000));
         QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
@@ -364,14 +376,9 @@ private slots:
             QProcess::execute(QStringLiteral(CUPS_SANDBOX), {QStringLiteral("revive"), sandbox});
         });
         const QString file = WriteFile(m_dir.filePath(QStringLiteral("dies.prn")), PatternBytes(256 << 20, 12));
-        QProcess tool;
-        tool.start(QStringLiteral(PRINT_JOB), {QStringLiteral("/f"), file, QStringLiteral("/pr"), kCapture});
-        QVERIFY(tool.waitForStarted());
-        const auto stopTool = qScopeGuard([&tool] {
-            tool.kill();
-            tool.waitForFinished();
-        });
-        QVERIFY(WaitForBytesRead(tool.processId(), 8 << 20, 30000));
+        PrintJobInTransfer run(file);
+        QProcess& tool = run.tool;
+        QVERIFY(run.WellUnderWay());
         QCOMPARE(::kill(cupsd, SIGKILL), 0);
         QVERIFY(tool.waitForFinished(60000));
         QCOMPARE(tool.exitCode(), 1);

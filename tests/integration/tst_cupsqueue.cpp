@@ -25,6 +25,8 @@ struct CupsQueue {
     QueueModel queue;
     FakeHost host;
     QueueRunner runner{&queue};
+    // The sandbox's server, for the tests that freeze or kill it.
+    pid_t cupsd = pid_t(SandboxCupsdPid());
 };
 
 class TestCupsQueue : public QObject {
@@ -66,7 +68,7 @@ private slots:
     {
         ReportRecorder reports;
         CupsQueue q;
-        auto& [dir, queue, host, runner] = q;
+        auto& [dir, queue, host, runner, cupsd] = q;
         const QStringList before = CaptureFiles();
         queue.AppendJobRow(WriteFile(dir.filePath("ship.zpl"), "^XA^XZ"), "Zebra-Typo");
         runner.OnStart();
@@ -94,14 +96,13 @@ private slots:
     void serverKilledMidJobKeepsTheRow()
     {
         const QString sandbox = SandboxFolder();
-        const pid_t cupsd = pid_t(SandboxCupsdPid());
-        QVERIFY(cupsd > 0);
         auto revive = qScopeGuard([&] {
             QProcess::execute(QStringLiteral(CUPS_SANDBOX), {QStringLiteral("revive"), sandbox});
         });
         ReportRecorder reports;
         CupsQueue q;
-        auto& [dir, queue, host, runner] = q;
+        auto& [dir, queue, host, runner, cupsd] = q;
+        QVERIFY(cupsd > 0);
         host.onProgress = [&](int percent) {
             if (percent >= 10 && ::kill(cupsd, 0) == 0)
                 ::kill(cupsd, SIGKILL);
@@ -137,11 +138,10 @@ private slots:
     // of it prints; the row stays for Start.
     void serverFrozenAtTheStartIsCutLoose()
     {
-        const pid_t cupsd = pid_t(SandboxCupsdPid());
-        QVERIFY(cupsd > 0);
         ReportRecorder reports;
         CupsQueue q;
-        auto& [dir, queue, host, runner] = q;
+        auto& [dir, queue, host, runner, cupsd] = q;
+        QVERIFY(cupsd > 0);
         const QStringList before = CaptureFiles();
         QCOMPARE(::kill(cupsd, SIGSTOP), 0);
         auto resume = qScopeGuard([cupsd] { ::kill(cupsd, SIGCONT); });
@@ -168,11 +168,10 @@ private slots:
     // given, not after a stack of time-outs; its row stays, and nothing of it prints.
     void serverFrozenMidJobFailsOnceInTime()
     {
-        const pid_t cupsd = pid_t(SandboxCupsdPid());
-        QVERIFY(cupsd > 0);
         ReportRecorder reports;
         CupsQueue q;
-        auto& [dir, queue, host, runner] = q;
+        auto& [dir, queue, host, runner, cupsd] = q;
+        QVERIFY(cupsd > 0);
         const QStringList before = CaptureFiles();
         QElapsedTimer frozen;
         auto resume = qScopeGuard([cupsd] { ::kill(cupsd, SIGCONT); });
