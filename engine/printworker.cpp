@@ -120,6 +120,8 @@ struct JobRun {
     char* buffer = nullptr;
     int fd = -1;
     uint64_t total = 0;
+    // The last progress sent: the file's bytes the spooler's server had read.
+    uint64_t shown = 0;
     // A write the spooler refused: the document is broken and is not ended.
     bool writeFailed = false;
 };
@@ -189,7 +191,10 @@ ssize_t TransferChunk(JobRun& run, ChunkReader& reader, uint32_t& result)
         run.writeFailed = true;
     }
     run.total += written;
-    SendJobNotify(run.receiver, JOB_PROGRESS, int64_t(run.total));
+    // Command bytes go first, so what the server has not read is the end of the file's bytes.
+    const uint64_t unsent = std::min(run.total, run.spooler->Unsent(run.printer));
+    run.shown = run.total - unsent;
+    SendJobNotify(run.receiver, JOB_PROGRESS, int64_t(run.shown));
     run.spooler->EndPagePrinter(run.printer);
     return n;
 }
@@ -274,6 +279,9 @@ unsigned PrintThreadProc(PRINT_JOB_INFO* info)
         ShowBalloon(info);
     const uint32_t result = TransferFile(run);
     const bool accepted = CloseJob(run);
+    // The server holds the whole document once it has taken it.
+    if (accepted && run.shown < run.total)
+        SendJobNotify(run.receiver, JOB_PROGRESS, int64_t(run.total));
 
     if (info->bWriteLog && result == 0 && accepted)
         AppendLogLine(info->strLogFile, run.total, info->strFile);

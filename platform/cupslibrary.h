@@ -28,6 +28,7 @@
     X(httpAssembleURIf)            \
     X(httpError)                   \
     X(httpGetFd)                   \
+    X(httpGetPending)              \
     X(httpSetTimeout)              \
     X(ippAddString)                \
     X(ippDelete)                   \

@@ -27,6 +27,7 @@ public:
     bool StartPagePrinter(Printer* printer) override;
     bool WritePrinter(Printer* printer, const void* data, uint32_t count, uint32_t* written) override;
     bool EndPagePrinter(Printer* printer) override;
+    uint64_t Unsent(Printer* printer) override;
     bool EndDocPrinter(Printer* printer) override;
     bool ClosePrinter(Printer* printer) override;
     bool EnumPrinters(QStringList* names) override;

@@ -27,6 +27,13 @@ public:
     // Writes count bytes; *written receives how many the spooler accepted.
     virtual bool WritePrinter(Printer* printer, const void* data, uint32_t count, uint32_t* written) = 0;
     virtual bool EndPagePrinter(Printer* printer) = 0;
+    // Of the bytes written to the open document, how many are still buffered on this side, not
+    // yet read by the spooler's server. Progress counts only what the server has read.
+    virtual uint64_t Unsent(Printer* printer)
+    {
+        (void)printer;
+        return 0;
+    }
     virtual bool EndDocPrinter(Printer* printer) = 0;
     // Releases the printer; a document that was started but not ended is cancelled.
     virtual bool ClosePrinter(Printer* printer) = 0;

@@ -65,12 +65,12 @@ int main(int argc, char** argv)
     StopOnTermination();
     harness.Run(info, -1);
     const unsigned long long total = harness.LastTotal();
-    // Bytes handed over count as sent only once the spooler has taken the document: a failed
-    // one was cancelled, and what was still buffered on the way never reached the server.
+    // Bytes count as sent only once the spooler has taken the document: a failed one was
+    // cancelled, whatever part of it the server had read.
     if (harness.FinishedResult() == 0)
         std::printf("%s -> %s: %llu bytes of the file sent\n", qPrintable(info.strFile), qPrintable(info.strPrinter), total);
     else
-        std::printf("%s -> %s: nothing printed; the spooler did not take the document (%llu bytes had been handed over)\n",
+        std::printf("%s -> %s: nothing printed; the spooler did not take the document (its server had read %llu bytes of the file)\n",
                     qPrintable(info.strFile), qPrintable(info.strPrinter), total);
     if (g_signal != 0) {
         std::fprintf(stderr, "print-job: stopped by signal %d; the document ended with what was sent\n", int(g_signal));

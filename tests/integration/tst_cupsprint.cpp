@@ -387,6 +387,53 @@ private slots:
                  said.constData());
     }
 
+    // Progress counts what the server has read, not what waits in buffers on the way: with the
+    // server frozen, the last total shown is no more than its spool file holds (plus what its
+    // own buffers may keep), and once the document is taken the total is the whole file.
+    void progressCountsWhatTheServerRead()
+    {
+        const pid_t cupsd = pid_t(SandboxCupsdPid());
+        QVERIFY(cupsd > 0);
+        const auto resume = qScopeGuard([cupsd] { ::kill(cupsd, SIGCONT); });
+        const QByteArray content = PatternBytes(64 << 20, 14);
+        const QString file = WriteFile(m_dir.filePath(QStringLiteral("progress.prn")), content);
+        const QStringList before = CaptureFiles();
+        // cupsd receives a document into a new file of its spool folder.
+        const QDir spool(SandboxFolder() + "/spool");
+        const auto spoolFiles = [&spool] { return spool.entryList(QDir::Files); };
+        const QStringList spooledBefore = spoolFiles();
+        JobHarness harness;
+        harness.recordProgress = false;
+        bool frozen = false;
+        uint64_t shownWhileFrozen = 0;
+        qint64 spooledWhileFrozen = -1;
+        harness.onNotify = [&](int code, int64_t total) {
+            if (code != JOB_PROGRESS || total < (8 << 20) || frozen)
+                return;
+            frozen = true;
+            ::kill(cupsd, SIGSTOP);
+            QTimer::singleShot(1500, [&] {
+                shownWhileFrozen = harness.LastTotal();
+                const QStringList files = spoolFiles();
+                for (const QString& name : files) {
+                    if (!spooledBefore.contains(name))
+                        spooledWhileFrozen = std::max(spooledWhileFrozen, QFileInfo(spool.filePath(name)).size());
+                }
+                ::kill(cupsd, SIGCONT);
+            });
+        };
+        PRINT_JOB_INFO info = MakeJob(file, kCapture);
+        QVERIFY(harness.Run(info, 60000));
+        QCOMPARE(harness.FinishedResult(), 0);
+        QVERIFY2(spooledWhileFrozen > 0, qPrintable(QString::number(spooledWhileFrozen)));
+        // cupsd keeps up to 32 KiB read off the socket and 4 KiB for its spool file unwritten.
+        QVERIFY2(shownWhileFrozen <= uint64_t(spooledWhileFrozen) + 40 * 1024,
+                 qPrintable(QStringLiteral("shown %1, spooled %2").arg(shownWhileFrozen).arg(spooledWhileFrozen)));
+        QCOMPARE(harness.LastTotal(), uint64_t(content.size()));
+        const std::optional<QByteArray> captured = WaitForNewCapture(before, 30000);
+        QVERIFY(captured && *captured == content);
+    }
+
     // The server's spool disk fills up in the middle of a job: one report, in the server's own
     // words rather than the broken connection's, and the job counts as failed.
     void fullSpoolDiskIsReportedOnce()
