@@ -2,14 +2,15 @@
 
 #include "platform/filename.h"
 
+#include <cerrno>
 #include <dirent.h>
 
-void ReadFolder(const QString& folder, const std::function<bool(const QString& name, const struct stat& st)>& visit)
+int ReadFolder(const QString& folder, const std::function<bool(const QString& name, const struct stat& st)>& visit)
 {
     const QByteArray base = EncodeFileName(folder) + '/';
     DIR* dir = opendir(base.constData());
     if (!dir)
-        return;
+        return errno;
     QByteArray path = base;
     while (const dirent* entry = readdir(dir)) {
         if (entry->d_name[0] == '.')
@@ -23,4 +24,5 @@ void ReadFolder(const QString& folder, const std::function<bool(const QString& n
             break;
     }
     closedir(dir);
+    return 0;
 }

@@ -1,10 +1,10 @@
 #include "views/fileview.h"
 
-#include "platform/filename.h"
 #include "platform/settingsstore.h"
 #include "res/stringtable.h"
 #include "views/columnwidths.h"
 #include "views/idlist.h"
+#include "views/shellfoldermodel.h"
 #include "views/shelllistctrlview.h"
 #include "views/shelltreectrl.h"
 
@@ -12,7 +12,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
-#include <sys/stat.h>
+#include <cerrno>
+#include <memory>
 
 // The pane's client area: lays the list out inside a one-pixel frame and tells the pane its width.
 class CFileView::Client : public QWidget {
@@ -53,16 +54,26 @@ CFileView::CFileView(CMFCShellTreeCtrl* tree, QWidget* parent)
     setFocusProxy(m_list);
     tree->SetRelatedList(m_list);
     m_list->SetRelatedTree(tree);
-    m_list->DisplayFolder(StartFolder());
+    const QString start = StartFolder();
+    m_list->DisplayFolder(start);
+    // A stored folder that is gone counts as none, once its first read says so.
+    ShellFolderModel* model = m_list->Model();
+    auto settled = std::make_shared<QMetaObject::Connection>();
+    *settled = connect(model, &ShellFolderModel::loaded, this, [settled] { disconnect(*settled); });
+    connect(model, &ShellFolderModel::folderUnreadable, this, [this, start, settled](const QString& folder, int error) {
+        if (!*settled || folder != start || m_list->CurrentFolder() != start)
+            return;
+        disconnect(*settled);
+        if (error == ENOENT || error == ENOTDIR)
+            QMetaObject::invokeMethod(this, [this] { m_list->DisplayFolder(QDir::homePath()); }, Qt::QueuedConnection);
+    });
 }
 
 QString CFileView::StartFolder()
 {
+    // A value that is not a well-formed identity counts as none.
     if (const auto stored = Settings::Read(Settings::kInitialFolder)) {
-        // A value that is not a well-formed identity, or a folder that is gone, counts as none.
-        struct stat st{};
-        if (const auto path = PathFromIdList(*stored);
-            path && ::stat(EncodeFileName(*path).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        if (const auto path = PathFromIdList(*stored))
             return *path;
     }
     return QDir::homePath();

@@ -19,7 +19,8 @@ public:
     void UpdateColumnWidths(int clientWidth);
 
     // The folder the list starts in: the saved start folder while it exists, the home folder
-    // otherwise.
+    // otherwise. Whether it exists is found by the list's own read, off the GUI thread, so a
+    // start folder on a mount that does not answer never holds the window up.
     static QString StartFolder();
 
 private:

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QMimeDatabase>
-#include <QThread>
 #include <sys/stat.h>
 #include <algorithm>
 
@@ -18,6 +17,8 @@ namespace {
 constexpr int kBatchItems = 2000;
 constexpr int kBatchMs = 50;
 constexpr int kReloadDelayMs = 300;
+// A local folder of a million files answers well within this; a dead share never does.
+constexpr int kAnswerWaitMs = 2000;
 }
 
 QCollator NameOrder()
@@ -42,17 +43,18 @@ static QString TypeOfName(const QMimeDatabase& mimes, const QString& name, QHash
     return *it;
 }
 
-void FolderLister::List(const QString& folder, quint64 generation)
+int ListFolder(const QString& folder, const std::function<bool()>& stale,
+               const std::function<void(const QList<ShellItem>& items, bool last)>& emitBatch)
 {
-    auto stale = [&] { return m_current->load(std::memory_order_relaxed) != generation; };
     struct File {
         QString name;
         struct stat st;
     };
     std::vector<File> files;
     bool stopped = false;
+    int error = 0;
     if (!folder.isEmpty()) {
-        ReadFolder(folder, [&](const QString& name, const struct stat& st) {
+        error = ReadFolder(folder, [&](const QString& name, const struct stat& st) {
             // Files and links to files; no folders, devices or pipes.
             if (S_ISREG(st.st_mode))
                 files.push_back({name, st});
@@ -60,8 +62,8 @@ void FolderLister::List(const QString& folder, quint64 generation)
             return !stopped;
         });
     }
-    if (stopped)
-        return;
+    if (stopped || error != 0)
+        return error;
 
     const QCollator collator = NameOrder();
     std::vector<std::pair<QCollatorSortKey, size_t>> keys;
@@ -69,7 +71,7 @@ void FolderLister::List(const QString& folder, quint64 generation)
     for (size_t i = 0; i < files.size(); ++i)
         keys.emplace_back(collator.sortKey(files[i].name), i);
     if (stale())
-        return;
+        return error;
     std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
 
     const QMimeDatabase mimes;
@@ -89,29 +91,26 @@ void FolderLister::List(const QString& folder, quint64 generation)
         batch.append(std::move(item));
         if (batch.size() >= kBatchItems || sinceBatch.elapsed() >= kBatchMs) {
             if (stale())
-                return;
-            emit this->batch(generation, batch, false);
+                return error;
+            emitBatch(batch, false);
             batch.clear();
             sinceBatch.restart();
         }
     }
     if (!stale())
-        emit this->batch(generation, batch, true);
+        emitBatch(batch, true);
+    return error;
 }
 
 ShellFolderModel::ShellFolderModel(QObject* parent)
     : QAbstractTableModel(parent)
     , m_current(std::make_shared<std::atomic<quint64>>(0))
-    , m_thread(new QThread(this))
-    , m_lister(new FolderLister(m_current))
+    , m_replies(this)
     , m_watcher(new FolderWatcher(this))
 {
-    qRegisterMetaType<QList<ShellItem>>();
-    m_thread->setObjectName(QStringLiteral("FolderLister"));
-    m_lister->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_lister, &QObject::deleteLater);
-    connect(m_lister, &FolderLister::batch, this, &ShellFolderModel::OnBatch);
-    m_thread->start();
+    m_answerTimer.setSingleShot(true);
+    m_answerTimer.setInterval(kAnswerWaitMs);
+    connect(&m_answerTimer, &QTimer::timeout, this, [this] { SetNotAnswering(true); });
     m_reloadTimer.setSingleShot(true);
     m_reloadTimer.setInterval(kReloadDelayMs);
     connect(&m_reloadTimer, &QTimer::timeout, this, [this] {
@@ -124,26 +123,23 @@ ShellFolderModel::ShellFolderModel(QObject* parent)
     });
     // Not restarted by every change: while files keep arriving, the list still catches up every
     // 300 ms.
-    connect(m_watcher, &FolderWatcher::folderChanged, this, [this] {
-        if (!m_reloadTimer.isActive())
+    connect(m_watcher, &FolderWatcher::folderChanged, this, [this](const QString& folder) {
+        if (folder == m_folder && !m_reloadTimer.isActive())
             m_reloadTimer.start();
     });
 }
 
 ShellFolderModel::~ShellFolderModel()
 {
-    // A listing in progress sees it is stale and ends.
+    // A listing in progress sees it is stale and ends; one that hangs is never waited for.
     m_current->store(0);
-    m_thread->quit();
-    m_thread->wait();
+    m_replies.Close();
 }
 
 void ShellFolderModel::SetFolder(const QString& path)
 {
     m_watcher->RemoveAll();
     m_folder = path;
-    if (!path.isEmpty())
-        m_watcher->AddFolder(path);
     beginResetModel();
     m_items.clear();
     endResetModel();
@@ -163,15 +159,43 @@ void ShellFolderModel::Start(bool swapWhenDone)
     m_pending.clear();
     m_swapWhenDone = swapWhenDone;
     m_loading = true;
-    QMetaObject::invokeMethod(m_lister, [lister = m_lister, folder = m_folder, generation = m_generation] {
-        lister->List(folder, generation);
-    }, Qt::QueuedConnection);
+    if (!swapWhenDone)
+        SetNotAnswering(false);
+    m_answerTimer.start();
+    // A new folder is watched before it is read, so no change falls between the two; both may
+    // hang on a dead mount, so neither runs here.
+    FolderWatcher::Adder watch = swapWhenDone || m_folder.isEmpty() ? FolderWatcher::Adder() : m_watcher->FolderAdder();
+    RunDetached([current = m_current, replies = m_replies, folder = m_folder, generation = m_generation,
+                 watch = std::move(watch)] {
+        auto stale = [&] { return current->load(std::memory_order_relaxed) != generation; };
+        if (watch)
+            watch(folder);
+        const int error = ListFolder(folder, stale, [&](const QList<ShellItem>& items, bool last) {
+            replies.Post([items, last, generation](QObject* model) {
+                static_cast<ShellFolderModel*>(model)->OnBatch(generation, items, last);
+            });
+        });
+        if (error != 0 && !stale())
+            replies.Post([generation, error](QObject* model) {
+                static_cast<ShellFolderModel*>(model)->OnBatch(generation, {}, true, error);
+            });
+    });
 }
 
-void ShellFolderModel::OnBatch(quint64 generation, const QList<ShellItem>& items, bool last)
+void ShellFolderModel::SetNotAnswering(bool notAnswering)
+{
+    if (m_notAnswering == notAnswering)
+        return;
+    m_notAnswering = notAnswering;
+    emit answeringChanged();
+}
+
+void ShellFolderModel::OnBatch(quint64 generation, const QList<ShellItem>& items, bool last, int error)
 {
     if (generation != m_generation)
         return;
+    m_answerTimer.stop();
+    SetNotAnswering(false);
     if (m_swapWhenDone) {
         m_pending.append(items);
     } else if (!items.isEmpty()) {
@@ -191,6 +215,8 @@ void ShellFolderModel::OnBatch(quint64 generation, const QList<ShellItem>& items
     }
     if (m_sortColumn != Name || m_sortOrder != Qt::AscendingOrder)
         ApplySort();
+    if (error != 0)
+        emit folderUnreadable(m_folder, error);
     emit loaded();
 }
 

@@ -6,11 +6,13 @@
 #include <QList>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <memory>
+
+#include "platform/detachedcall.h"
 
 class QCollator;
 class FolderWatcher;
-class QThread;
 
 // Name order as file managers show it: case-insensitive, numbers by value. The tree and the list
 // sort by it alike.
@@ -25,23 +27,16 @@ struct ShellItem {
     int nameRank = 0;    // position in name order, for sorting back
 };
 
-// Reads folders on its own thread, in name order, and hands the files over in batches.
-class FolderLister : public QObject {
-    Q_OBJECT
-public:
-    explicit FolderLister(std::shared_ptr<std::atomic<quint64>> current)
-        : m_current(std::move(current)) {}
-public slots:
-    void List(const QString& folder, quint64 generation);
-signals:
-    void batch(quint64 generation, const QList<ShellItem>& items, bool last);
-private:
-    std::shared_ptr<std::atomic<quint64>> m_current;
-};
+// Reads a folder in name order and hands its files over in batches; stops early once `stale`
+// says a newer listing was asked for. Returns 0, or the error that kept the folder from being
+// read (then no batch was handed over).
+int ListFolder(const QString& folder, const std::function<bool()>& stale,
+               const std::function<void(const QList<ShellItem>& items, bool last)>& batch);
 
 // The non-folder, non-hidden items of one folder, with the columns "Name", "Size", "Type" and
-// "Modified". Folders are read off the GUI thread, so a huge folder never stalls the window; the
-// folder is watched and read again when it changes.
+// "Modified". Each folder is read on a thread of its own, so neither a huge folder nor one on a
+// mount that does not answer stalls the window; a read that does not come back is left behind.
+// The folder is watched and read again when it changes.
 class ShellFolderModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -58,6 +53,8 @@ public:
     // The item's file-system path; empty for a row that names no item.
     QString ItemPath(int row) const;
     bool IsLoading() const { return m_loading; }
+    // The folder has not answered for a while: its listing was asked for and has not come.
+    bool IsNotAnswering() const { return m_notAnswering; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -68,10 +65,15 @@ public:
 signals:
     // The whole folder has been read.
     void loaded();
+    // IsNotAnswering() changed.
+    void answeringChanged();
+    // The folder shown could not be opened; error is the system's.
+    void folderUnreadable(const QString& folder, int error);
 
 private:
     void Start(bool swapWhenDone);
-    void OnBatch(quint64 generation, const QList<ShellItem>& items, bool last);
+    void OnBatch(quint64 generation, const QList<ShellItem>& items, bool last, int error = 0);
+    void SetNotAnswering(bool notAnswering);
     void ApplySort();
     QString TypeText(const QString& mimeName) const;
     QString TypeText(const ShellItem& item) const;
@@ -82,14 +84,15 @@ private:
     QList<ShellItem> m_pending;
     bool m_swapWhenDone = false;
     bool m_loading = false;
+    bool m_notAnswering = false;
     int m_sortColumn = Name;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     quint64 m_generation = 0;
     std::shared_ptr<std::atomic<quint64>> m_current;
-    QThread* m_thread;
-    FolderLister* m_lister;
+    ReplyChannel m_replies;
     FolderWatcher* m_watcher;
     QTimer m_reloadTimer;
+    QTimer m_answerTimer;
     mutable QHash<QString, QString> m_typeTexts;
     mutable QHash<QString, QIcon> m_typeIcons;
 };

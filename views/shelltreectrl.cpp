@@ -21,21 +21,33 @@ CMFCShellTreeCtrl::CMFCShellTreeCtrl(QWidget* parent)
     // By pixels, so that a folder keeps its exact place when branches above it close.
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setModel(m_model);
+    connect(m_model, &ShellTreeModel::revealed, this, &CMFCShellTreeCtrl::SelectRevealed);
 }
 
 bool CMFCShellTreeCtrl::SelectPath(const QString& path)
 {
+    m_selecting = path;
+    if (path.isEmpty())
+        SelectRevealed(path, {});
+    else
+        m_model->Reveal(path); // at once when every folder on the way is read
+    return m_selecting.isEmpty() && currentIndex().isValid();
+}
+
+void CMFCShellTreeCtrl::SelectRevealed(const QString& path, const QModelIndex& index)
+{
+    if (path != m_selecting)
+        return;
+    m_selecting.clear();
     const QScopedValueRollback guard(m_fromList, true);
-    const QModelIndex index = path.isEmpty() ? QModelIndex() : m_model->Index(path);
     if (!index.isValid()) {
         setCurrentIndex({});
-        return false;
+        return;
     }
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
         expand(parent);
     setCurrentIndex(index);
     ScrollToCurrent();
-    return true;
 }
 
 void CMFCShellTreeCtrl::ScrollToCurrent()
@@ -82,6 +94,9 @@ void CMFCShellTreeCtrl::currentChanged(const QModelIndex& current, const QModelI
     QTreeView::currentChanged(current, previous);
     if (!current.isValid())
         return;
+    // The user chose: a folder still being revealed no longer takes the selection.
+    if (!m_fromList)
+        m_selecting.clear();
     // A click selects after it made the folder current: rows moving under the pointer before
     // then would have it select another folder.
     if (m_inMousePress)

@@ -16,8 +16,12 @@ public:
 
     void SetRelatedList(CMFCShellListCtrl* list) { m_relatedList = list; }
     // Selects a folder, expanding the tree down to it, without driving the related list; a
-    // folder the tree does not show (hidden, or gone) leaves no folder selected.
+    // folder the tree does not show (hidden, or gone) leaves no folder selected. Folders on the
+    // way that were not read yet are read first, off the GUI thread: true when it was selected at
+    // once, false when it is not shown or will be selected once they are read.
     bool SelectPath(const QString& path);
+    // A SelectPath still waits for folders on its way to be read.
+    bool IsSelecting() const { return !m_selecting.isEmpty(); }
     // The selected folder's path; empty when none is selected.
     QString SelectedPath() const;
     // Reads the tree anew from its root, closing every branch.
@@ -32,11 +36,14 @@ protected:
 
 private:
     void KeepOnlyBranchOpen(const QModelIndex& index);
+    void SelectRevealed(const QString& path, const QModelIndex& index);
     void ScrollToCurrent();
 
     ShellTreeModel* m_model;
     CMFCShellListCtrl* m_relatedList = nullptr;
     bool m_fromList = false;
+    // The folder SelectPath asked for while the folders on its way are read.
+    QString m_selecting;
     // The branch to keep open once a click has made its folder current and selected it.
     bool m_inMousePress = false;
     QPersistentModelIndex m_branchAfterPress;

@@ -8,15 +8,15 @@
 #include <QCollator>
 #include <QDir>
 #include <QSet>
-#include <QThread>
 #include <algorithm>
+#include <utility>
 
 namespace {
 // Open folders are watched for folders that come and go, up to a bound the system's watches allow.
 constexpr qsizetype kMaxWatchedFolders = 512;
 }
 
-QStringList SubfolderLister::Subfolders(const QString& path)
+QStringList ReadSubfolders(const QString& path)
 {
     QStringList names;
     ReadFolder(path, [&](const QString& name, const struct stat& st) {
@@ -28,42 +28,15 @@ QStringList SubfolderLister::Subfolders(const QString& path)
     return names;
 }
 
-void SubfolderLister::List(const QString& path, quint64 generation, bool watch)
-{
-    if (m_current->load() != generation)
-        return;
-    if (watch) {
-        if (!m_watcher) {
-            m_watcher = new FolderWatcher(this);
-            connect(m_watcher, &FolderWatcher::folderChanged, this, &SubfolderLister::folderChanged);
-        }
-        if (m_watcher->Count() < kMaxWatchedFolders)
-            m_watcher->AddFolder(path);
-    }
-    const QStringList names = Subfolders(path);
-    emit listed(generation, path, names);
-}
-
-void SubfolderLister::UnwatchAll()
-{
-    if (m_watcher)
-        m_watcher->RemoveAll();
-}
-
 ShellTreeModel::ShellTreeModel(QObject* parent)
     : QAbstractItemModel(parent)
     , m_current(std::make_shared<std::atomic<quint64>>(m_generation))
-    , m_thread(new QThread(this))
-    , m_lister(new SubfolderLister(m_current))
+    , m_replies(this)
+    , m_watcher(new FolderWatcher(this))
     , m_folderIcon(FolderIcon())
     , m_rootIcon(DriveIcon())
 {
-    m_thread->setObjectName(QStringLiteral("SubfolderLister"));
-    m_lister->moveToThread(m_thread);
-    connect(m_thread, &QThread::finished, m_lister, &QObject::deleteLater);
-    connect(m_lister, &SubfolderLister::listed, this, &ShellTreeModel::OnListed);
-    connect(m_lister, &SubfolderLister::folderChanged, this, &ShellTreeModel::OnFolderChanged);
-    m_thread->start();
+    connect(m_watcher, &FolderWatcher::folderChanged, this, &ShellTreeModel::OnFolderChanged);
     auto root = std::make_unique<Node>();
     root->name = QStringLiteral("/");
     root->parent = &m_invisibleRoot;
@@ -73,9 +46,9 @@ ShellTreeModel::ShellTreeModel(QObject* parent)
 
 ShellTreeModel::~ShellTreeModel()
 {
+    // Reads still on their way are never waited for.
     m_current->store(0);
-    m_thread->quit();
-    m_thread->wait();
+    m_replies.Close();
 }
 
 void ShellTreeModel::Reset()
@@ -85,7 +58,8 @@ void ShellTreeModel::Reset()
     m_invisibleRoot.children.front()->children.clear();
     m_invisibleRoot.children.front()->state = Node::Unread;
     m_rereading.clear();
-    QMetaObject::invokeMethod(m_lister, &SubfolderLister::UnwatchAll, Qt::QueuedConnection);
+    m_revealing.clear();
+    m_watcher->RemoveAll();
     endResetModel();
 }
 
@@ -147,9 +121,18 @@ void ShellTreeModel::fetchMore(const QModelIndex& parent)
 
 void ShellTreeModel::ListOnThread(const QString& path, bool watch)
 {
-    QMetaObject::invokeMethod(m_lister, [lister = m_lister, path, generation = m_generation, watch] {
-        lister->List(path, generation, watch);
-    }, Qt::QueuedConnection);
+    // Watched before it is read, so no change falls between the two.
+    FolderWatcher::Adder adder = watch && m_watcher->Count() < kMaxWatchedFolders ? m_watcher->FolderAdder() : FolderWatcher::Adder();
+    RunDetached([current = m_current, replies = m_replies, path, generation = m_generation, adder = std::move(adder)] {
+        if (current->load() != generation)
+            return;
+        if (adder)
+            adder(path);
+        const QStringList names = ReadSubfolders(path);
+        replies.Post([generation, path, names](QObject* model) {
+            static_cast<ShellTreeModel*>(model)->OnListed(generation, path, names);
+        });
+    });
 }
 
 void ShellTreeModel::SetChildren(Node* node, const QStringList& names)
@@ -221,6 +204,7 @@ void ShellTreeModel::OnListed(quint64 generation, const QString& path, const QSt
     // A folder read meanwhile on the way to a path is read again only when it changes.
     if (node && (node->state == Node::Reading || (node->state == Node::Read && m_rereading.remove(path))))
         SetChildren(node, names);
+    ContinueReveal();
 }
 
 void ShellTreeModel::OnFolderChanged(const QString& path)
@@ -249,23 +233,42 @@ ShellTreeModel::Node* ShellTreeModel::Find(const QString& path) const
     return node;
 }
 
-QModelIndex ShellTreeModel::Index(const QString& path)
+QModelIndex ShellTreeModel::Index(const QString& path) const
 {
     if (!QDir::isAbsolutePath(path))
         return {};
+    Node* node = Find(path);
+    return node ? IndexOf(node) : QModelIndex();
+}
+
+void ShellTreeModel::Reveal(const QString& path)
+{
+    m_revealing = path;
+    ContinueReveal();
+}
+
+void ShellTreeModel::ContinueReveal()
+{
+    if (m_revealing.isEmpty())
+        return;
     Node* node = m_invisibleRoot.children.front().get();
-    for (const QString& component : QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (node->state != Node::Read) {
-            const QString folder = FilePath(IndexOf(node));
-            SetChildren(node, SubfolderLister::Subfolders(folder));
-            // Watched from now on; read once more there, as it may change before the watch holds.
-            m_rereading.insert(folder);
-            ListOnThread(folder, true);
+    if (QDir::isAbsolutePath(m_revealing)) {
+        for (const QString& component : QDir::cleanPath(m_revealing).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+            if (node->state != Node::Read) {
+                if (node->state == Node::Unread) {
+                    node->state = Node::Reading;
+                    ListOnThread(FilePath(IndexOf(node)), true);
+                }
+                return; // on with it once that folder is read
+            }
+            if (!(node = Child(node, component)))
+                break;
         }
-        if (!(node = Child(node, component)))
-            return {};
+    } else {
+        node = nullptr;
     }
-    return IndexOf(node);
+    const QString path = std::exchange(m_revealing, {});
+    emit revealed(path, node ? IndexOf(node) : QModelIndex());
 }
 
 QString ShellTreeModel::FilePath(const QModelIndex& index) const

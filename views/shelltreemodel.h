@@ -7,42 +7,29 @@
 #include <memory>
 #include <vector>
 
-class FolderWatcher;
-class QThread;
+#include "platform/detachedcall.h"
 
-// Reads a folder's subfolders on its own thread, and watches the folders read there too: adding a
-// watch costs the kernel time in proportion to the folder's entries it holds in memory.
-class SubfolderLister : public QObject {
-    Q_OBJECT
-public:
-    explicit SubfolderLister(std::shared_ptr<std::atomic<quint64>> current)
-        : m_current(std::move(current)) {}
-    // The visible subfolders of a folder, in the order file managers show them.
-    static QStringList Subfolders(const QString& path);
-public slots:
-    // With watch, the folder is watched before it is read, so no change falls between the two.
-    void List(const QString& path, quint64 generation, bool watch);
-    void UnwatchAll();
-signals:
-    void listed(quint64 generation, const QString& path, const QStringList& names);
-    void folderChanged(const QString& path);
-private:
-    std::shared_ptr<std::atomic<quint64>> m_current;
-    FolderWatcher* m_watcher = nullptr;
-};
+class FolderWatcher;
+
+// The visible subfolders of a folder, in the order file managers show them.
+QStringList ReadSubfolders(const QString& path);
 
 // Folders only, hidden ones left out, under one root item, the file system's root "/". A folder's
-// subfolders are read off the GUI thread when it is expanded, so a folder of a hundred thousand
-// files never stalls the window; the folders on the way to a path asked for are read at once.
-// Folders read are watched, and folders that come or go there show up or go.
+// subfolders are read on a thread of their own when it is expanded or on the way to a path asked
+// for, so neither a folder of a hundred thousand files nor one on a mount that does not answer
+// stalls the window. Folders read are watched, and folders that come or go there show up or go.
 class ShellTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     explicit ShellTreeModel(QObject* parent = nullptr);
     ~ShellTreeModel() override;
 
-    // The item of a folder path; invalid when the tree does not show that folder.
-    QModelIndex Index(const QString& path);
+    // The item of a folder path; invalid when the tree does not show that folder (yet).
+    QModelIndex Index(const QString& path) const;
+    // Reads the folders on the way to a path that are not read yet, and says by `revealed` when
+    // the path's item is there, or that it is not (a folder on the way lacks the next). A newer
+    // request replaces one still on its way.
+    void Reveal(const QString& path);
     QString FilePath(const QModelIndex& index) const;
     // Forgets every folder read; the tree starts again from its root.
     void Reset();
@@ -55,6 +42,9 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+signals:
+    void revealed(const QString& path, const QModelIndex& index);
 
 private:
     struct Node {
@@ -74,13 +64,15 @@ private:
     void OnFolderChanged(const QString& path);
     void OnListed(quint64 generation, const QString& path, const QStringList& names);
     void ListOnThread(const QString& path, bool watch);
+    void ContinueReveal();
 
     Node m_invisibleRoot;
     quint64 m_generation = 1;
     std::shared_ptr<std::atomic<quint64>> m_current;
-    QThread* m_thread;
-    SubfolderLister* m_lister;
+    ReplyChannel m_replies;
+    FolderWatcher* m_watcher;
     QSet<QString> m_rereading;
+    QString m_revealing;
     QIcon m_folderIcon;
     QIcon m_rootIcon;
 };

@@ -72,6 +72,7 @@ class TestExplorer : public QObject {
     {
         List(frame)->DisplayFolder(folder);
         QTRY_VERIFY(!List(frame)->Model()->IsLoading());
+        QTRY_VERIFY(!frame.FolderTree()->IsSelecting());
     }
     // Shows the window at a size with room for several cells, then the folder.
     bool ShowWindowWith(CMainFrame& frame, const QString& folder)
@@ -131,7 +132,7 @@ private slots:
         QVERIFY(list->Header()->sectionsMovable());
         // The tree follows the list, and opens the folder: folders only, hidden ones left out.
         CMFCShellTreeCtrl* tree = frame.FolderTree();
-        QCOMPARE(tree->SelectedPath(), m_folder);
+        QTRY_COMPARE(tree->SelectedPath(), m_folder);
         const QModelIndex folder = tree->currentIndex();
         QTRY_COMPARE(tree->model()->rowCount(folder), 1);
         QCOMPARE(tree->model()->index(0, 0, folder).data().toString(), "sub");
@@ -139,7 +140,7 @@ private slots:
         QDir(m_folder).mkdir("new");
         QTRY_COMPARE(tree->model()->rowCount(folder), 2);
         QCOMPARE(tree->model()->index(0, 0, folder).data().toString(), "new");
-        QCOMPARE(tree->SelectedPath(), m_folder);
+        QTRY_COMPARE(tree->SelectedPath(), m_folder);
         QDir(m_folder).rmdir("new");
         QTRY_COMPARE(tree->model()->rowCount(folder), 1);
         QCOMPARE(tree->model()->index(0, 0, folder).data().toString(), "sub");
@@ -150,10 +151,10 @@ private slots:
         QTRY_COMPARE(tree->model()->rowCount(above), besideCount + 1);
         QVERIFY(QDir(m_folder).rmdir("../beside"));
         QTRY_COMPARE(tree->model()->rowCount(above), besideCount);
-        QCOMPARE(tree->SelectedPath(), m_folder);
+        QTRY_COMPARE(tree->SelectedPath(), m_folder);
         QVERIFY(frame.Router()->State(ID_STARTUP_FOLDER).enabled);
         QVERIFY(!tree->SelectPath(m_folder + "/.cache"));
-        QCOMPARE(tree->SelectedPath(), QString());
+        QTRY_COMPARE(tree->SelectedPath(), QString());
         QVERIFY(!frame.Router()->State(ID_STARTUP_FOLDER).enabled);
 
         // A click on a header sorts by that column; the selection goes along.
@@ -445,7 +446,7 @@ private slots:
         const QRect before = tree->visualRect(b);
 
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, before.center());
-        QCOMPARE(tree->SelectedPath(), top + "/b");
+        QTRY_COMPARE(tree->SelectedPath(), top + "/b");
         QCOMPARE(tree->selectionModel()->selectedIndexes(), QModelIndexList({tree->currentIndex()}));
         QVERIFY(!tree->isExpanded(a));
         QCOMPARE(tree->visualRect(tree->currentIndex()).top(), before.top());
@@ -582,7 +583,7 @@ private slots:
         CMFCShellListCtrlView* list = List(frame);
         CMFCShellTreeCtrl* tree = frame.FolderTree();
         Show(frame, m_folder + "/sub/deeper");
-        QCOMPARE(tree->SelectedPath(), m_folder + "/sub/deeper");
+        QTRY_COMPARE(tree->SelectedPath(), m_folder + "/sub/deeper");
 
         // Up until the root, where it is disabled; the tree follows.
         int steps = 0;
@@ -592,7 +593,7 @@ private slots:
         }
         QCOMPARE(list->CurrentFolder(), "/");
         QVERIFY(list->IsDesktop());
-        QCOMPARE(tree->SelectedPath(), "/");
+        QTRY_COMPARE(tree->SelectedPath(), "/");
         QVERIFY(tree->hasFocus());
         QCOMPARE(steps, m_folder.count('/') + 2);
 
@@ -629,7 +630,7 @@ private slots:
         tree->expand(tree->Model()->Index(m_folder + "/sub"));
         QVERIFY(tree->isExpanded(tree->Model()->Index(m_folder + "/sub")));
         QVERIFY(router->Execute(ID_VIEW_REFRESH));
-        QCOMPARE(tree->SelectedPath(), m_folder);
+        QTRY_COMPARE(tree->SelectedPath(), m_folder);
         QVERIFY(tree->isExpanded(tree->Model()->Index(m_folder)));
         QVERIFY(!tree->isExpanded(tree->Model()->Index(m_folder + "/sub")));
         QCOMPARE(list->CurrentFolder(), m_folder);
@@ -655,7 +656,7 @@ private slots:
         QCOMPARE(*SettingsStore::ReadBinary(kOptions, "InitialFolder"), IdListFromPath(m_folder));
         CMainFrame frame;
         QCOMPARE(List(frame)->CurrentFolder(), m_folder);
-        QCOMPARE(frame.FolderTree()->SelectedPath(), m_folder);
+        QTRY_COMPARE(frame.FolderTree()->SelectedPath(), m_folder);
         QCOMPARE(List(frame)->ViewType(), LVS_REPORT);
         QCOMPARE(frame.NavigationPane()->PaneName(), "Outlook Bar");
         QCOMPARE(frame.NavigationPane()->windowTitle(), "Shortcuts");
@@ -682,7 +683,9 @@ private slots:
     {
         QFETCH(QByteArray, stored);
         SettingsStore::WriteBinary(kOptions, "InitialFolder", stored);
-        QCOMPARE(CFileView::StartFolder(), QDir::homePath());
+        CMFCShellTreeCtrl tree;
+        CFileView pane(&tree);
+        QTRY_COMPARE(pane.List()->CurrentFolder(), QDir::homePath());
     }
 
     void idListRoundTrip_data()
