@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListView>
 #include <QSet>
 #include <QStackedLayout>
@@ -87,6 +88,7 @@ CMFCShellListCtrl::CMFCShellListCtrl(QWidget* parent)
     , m_details(new QTreeView)
     , m_icons(new QListView)
     , m_stack(new QStackedLayout(this))
+    , m_notAnswering(new QLabel)
 {
     setObjectName(QStringLiteral("shellList"));
     m_details->setObjectName(QStringLiteral("shellListDetails"));
@@ -124,6 +126,19 @@ CMFCShellListCtrl::CMFCShellListCtrl(QWidget* parent)
     m_icons->setLayoutMode(QListView::Batched);
     m_icons->setBatchSize(2000);
     m_icons->setWrapping(true);
+
+    // The user can still go elsewhere: the tree, Up and the shortcuts all work meanwhile.
+    m_notAnswering->setObjectName(QStringLiteral("shellListNotAnswering"));
+    m_notAnswering->setAlignment(Qt::AlignCenter);
+    m_notAnswering->setWordWrap(true);
+    // A long path wraps or is cut; it never widens the pane.
+    m_notAnswering->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_notAnswering->setForegroundRole(QPalette::PlaceholderText);
+    m_notAnswering->setBackgroundRole(QPalette::Base);
+    m_notAnswering->setAutoFillBackground(true);
+    m_notAnswering->setFocusPolicy(Qt::StrongFocus);
+    m_stack->addWidget(m_notAnswering);
+    connect(m_model, &ShellFolderModel::answeringChanged, this, &CMFCShellListCtrl::ShowPage);
 
     m_stack->setCurrentWidget(m_details);
     setFocusProxy(m_details);
@@ -243,11 +258,23 @@ void CMFCShellListCtrl::SetViewType(ListViewType type)
     m_icons->setWrapping(true);
     m_icons->setMovement(QListView::Static);
     m_icons->setResizeMode(QListView::Adjust);
-    QAbstractItemView* view = CurrentView();
-    m_stack->setCurrentWidget(view);
-    setFocusProxy(view);
+    ShowPage();
     if (hadFocus)
-        view->setFocus();
+        CurrentView()->setFocus();
+}
+
+void CMFCShellListCtrl::ShowPage()
+{
+    QWidget* page = CurrentView();
+    if (m_model->IsNotAnswering()) {
+        m_notAnswering->setText(tr("The folder %1 does not answer.").arg(m_model->Folder()));
+        page = m_notAnswering;
+    }
+    const bool hadFocus = m_stack->currentWidget()->hasFocus();
+    m_stack->setCurrentWidget(page);
+    setFocusProxy(page);
+    if (hadFocus)
+        page->setFocus();
 }
 
 int CMFCShellListCtrl::GetItemCount() const

@@ -7,6 +7,7 @@ class CMFCShellTreeCtrl;
 class ShellFolderModel;
 class QAbstractItemView;
 class QHeaderView;
+class QLabel;
 class QListView;
 class QStackedLayout;
 class QTreeView;
@@ -68,6 +69,8 @@ protected:
 
 private:
     void OpenItem(int item);
+    // The current view, or the notice that the folder does not answer.
+    void ShowPage();
     // A folder read again (it changed on disk, or Refresh) keeps what the user had selected.
     void KeepSelection();
     void RestoreSelection();
@@ -75,6 +78,7 @@ private:
     QTreeView* m_details;
     QListView* m_icons;
     QStackedLayout* m_stack;
+    QLabel* m_notAnswering;
     CMFCShellTreeCtrl* m_relatedTree = nullptr;
     ListViewType m_viewType = LVS_REPORT;
     struct KeptSelection {

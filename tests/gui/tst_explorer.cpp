@@ -22,15 +22,19 @@
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QHeaderView>
 #include <QListView>
+#include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +49,51 @@ QStringList QueueFiles(CMainFrame& frame)
         files << queue->Row(row).file;
     return files;
 }
+
+// The test file system mounted in a folder of its own: its folder "dead" never answers. Ended
+// with SIGKILL, so that every call still waiting on it fails, and unmounted.
+class DeadMount {
+public:
+    ~DeadMount() { Stop(); }
+    void Stop()
+    {
+        m_fs.kill();
+        m_fs.waitForFinished();
+        if (Mounted()) {
+            QProcess umount;
+            umount.start(QStringLiteral("umount"), {QStringLiteral("-l"), Path()});
+            umount.waitForFinished();
+        }
+    }
+    // False, with the reason, where FUSE cannot be mounted (no /dev/fuse, no permission).
+    bool Start(QString* why)
+    {
+#ifdef DEADFS
+        m_fs.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_fs.start(QStringLiteral(DEADFS), {Path()});
+        m_fs.waitForStarted();
+        for (int i = 0; i < 250 && m_fs.state() == QProcess::Running; ++i) {
+            if (Mounted())
+                return true;
+            QTest::qWait(20);
+        }
+        *why = QStringLiteral("the test file system could not be mounted");
+#else
+        *why = QStringLiteral("built without FUSE");
+#endif
+        return false;
+    }
+    QString Path() const { return m_dir.path(); }
+
+private:
+    bool Mounted() const
+    {
+        QFile mounts(QStringLiteral("/proc/self/mounts"));
+        return mounts.open(QIODevice::ReadOnly) && mounts.readAll().contains(" " + QFile::encodeName(Path()) + " ");
+    }
+    QTemporaryDir m_dir;
+    QProcess m_fs;
+};
 
 // Receives what the desktop's opener would be asked to open.
 class OpenRecorder : public QObject {
@@ -739,6 +788,87 @@ private slots:
         QVERIFY(frame.Router()->Execute(ID_INSERT_ITEMS));
         QTest::qWait(300);
         QVERIFY(frame.grab().save(QStringLiteral("explorer.png")));
+    }
+
+    // A folder on a mount that does not answer: the window still comes when the start folder is
+    // below it, the list says so and the user can go elsewhere, at once.
+    void deadMountLeavesTheExplorerUsable()
+    {
+        DeadMount mount;
+        QString why;
+        if (!mount.Start(&why))
+            QSKIP(qPrintable(why));
+        const QString dead = mount.Path() + "/dead";
+        SettingsStore::WriteBinary(kOptions, "InitialFolder", IdListFromPath(dead + "/below"));
+        const auto forget = qScopeGuard([] { QFile::remove(SettingsStore::FilePath()); });
+        CMainFrame frame;
+        QCOMPARE(List(frame)->CurrentFolder(), dead + "/below");
+        QTRY_VERIFY_WITH_TIMEOUT(List(frame)->Model()->IsNotAnswering(), 5000);
+        const auto* notice = List(frame)->findChild<QLabel*>(QStringLiteral("shellListNotAnswering"));
+        QVERIFY(notice && notice->text().contains(dead + "/below"));
+        frame.resize(1000, 700);
+        QVERIFY(frame.grab().save(QStringLiteral("not-answering.png")));
+
+        Show(frame, mount.Path() + "/alive");
+        QVERIFY(!List(frame)->Model()->IsNotAnswering());
+        QCOMPARE(List(frame)->GetItemCount(), 1);
+        QCOMPARE(frame.FolderTree()->SelectedPath(), mount.Path() + "/alive");
+
+        // Picked in the tree, and opened in the tree: neither waits for the answer.
+        CMFCShellTreeCtrl* tree = frame.FolderTree();
+        QElapsedTimer clock;
+        clock.start();
+        tree->setCurrentIndex(tree->Model()->Index(dead));
+        tree->expand(tree->Model()->Index(dead));
+        QCOMPARE(List(frame)->CurrentFolder(), dead);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(List(frame)->Model()->IsNotAnswering(), 5000);
+        Show(frame, m_folder);
+        QCOMPARE(List(frame)->GetItemCount(), 4);
+        QCOMPARE(tree->SelectedPath(), m_folder);
+    }
+
+    // The program itself with its start folder on such a mount: a second start hands its job
+    // over, and SIGTERM ends the program at once. Its process then stays until the file system
+    // gives the waiting calls up, as the kernel holds a call FUSE has taken; but the instance is
+    // gone already, and a new start becomes the instance and prints.
+    void deadMountNeverHoldsTheProgram()
+    {
+        DeadMount mount;
+        QString why;
+        if (!mount.Start(&why))
+            QSKIP(qPrintable(why));
+        SettingsStore::WriteBinary(kOptions, "InitialFolder", IdListFromPath(mount.Path() + "/dead/below"));
+        const auto forget = qScopeGuard([] { QFile::remove(SettingsStore::FilePath()); });
+        const QString label = mount.Path() + "/alive/label.prn";
+        const auto printLabel = [&label] {
+            const QStringList before = CaptureFiles();
+            QProcess start;
+            start.start(QStringLiteral(VEXTRANE_BINARY), {"/f", label, "/pr", "Capture"});
+            return start.waitForFinished(20000) && start.exitCode() == 0
+                && WaitForNewCapture(before) == std::optional<QByteArray>("label bytes\n");
+        };
+        QProcess instance;
+        instance.start(QStringLiteral(VEXTRANE_BINARY), {});
+        QVERIFY(instance.waitForStarted());
+        QVERIFY(printLabel());
+
+        ::kill(pid_t(instance.processId()), SIGTERM);
+        // Its main thread has ended: the process is a zombie but for the reads FUSE holds.
+        const QString status = QStringLiteral("/proc/%1/status").arg(instance.processId());
+        QTRY_VERIFY_WITH_TIMEOUT(ReadFileBytes(status).contains("State:\tZ"), 3000);
+        QProcess next;
+        next.start(QStringLiteral(VEXTRANE_BINARY), {});
+        QVERIFY(next.waitForStarted());
+        QVERIFY(printLabel());
+        ::kill(pid_t(next.processId()), SIGTERM);
+
+        mount.Stop();
+        for (QProcess* program : {&instance, &next}) {
+            QVERIFY(program->waitForFinished(10000));
+            QCOMPARE(program->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(program->exitCode(), 0);
+        }
     }
 };
 
