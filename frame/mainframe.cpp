@@ -81,6 +81,13 @@ CMainFrame::CMainFrame()
     trayMenu->setDefaultAction(exitItem);
     connect(exitItem, &QAction::triggered, this, [this] { m_router->Execute(ID_APP_EXIT); });
     connect(m_tray, &TrayIcon::selected, this, &CMainFrame::ToggleMainWindow);
+    connect(m_tray, &TrayIcon::iconShownChanged, this, [this](bool shown) {
+        // A window hidden in a tray that went would be out of reach: the task bar keeps it.
+        if (!shown && m_bHidden && isHidden() && !m_exiting) {
+            ShowTaskbarButton(true);
+            showMinimized();
+        }
+    });
     m_tray->AddNotificationIcon(m_nid, trayMenu);
     SetNotifyIconHandler([tray = m_tray](uint32_t message, const NOTIFYICONDATA& nid) { return tray->Request(message, nid); });
     BindQueueCommands();
@@ -116,10 +123,10 @@ CMainFrame::~CMainFrame()
 void CMainFrame::BringForward()
 {
     m_bHidden = false;
+    // Out of the task bar as it went in: maximised if it was.
     if (isMinimized())
-        showNormal();
-    else
-        show();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
     raise();
     activateWindow();
     if (!m_bMinimizeToNotificationArea)
@@ -132,11 +139,14 @@ void CMainFrame::ToggleMainWindow()
         BringForward();
         return;
     }
-    m_bHidden = true;
-    if (HidesToNotificationArea())
+    if (HidesToNotificationArea()) {
+        m_bHidden = true;
         hide();
-    else
-        showMinimized();
+    } else {
+        // Hidden once the window manager has minimised it (changeEvent): one that refuses
+        // leaves the window on screen, and the program knows.
+        MinimizeToTaskbar(this);
+    }
 }
 
 bool CMainFrame::HidesToNotificationArea() const
@@ -457,7 +467,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
             ShowTaskbarButton(false);
         } else if (m_bCloseToNotificationArea) {
             // No notification area to go on in: the task bar keeps the program instead.
-            showMinimized();
+            MinimizeToTaskbar(this);
         } else {
             ExitApplication();
         }

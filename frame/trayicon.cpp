@@ -21,7 +21,7 @@ public:
     }
     // Qt's icon is made only once a notification area is there, so that Qt picks the kind of
     // tray that is there then (it decides once per icon, and once per process for D-Bus trays).
-    bool Available() const override { return m_icon || NotificationAreaPresent(); }
+    bool Available() const override { return NotificationAreaPresent(); }
     NotificationAreaWatcher* WatchForTray(QObject* parent) override { return new NotificationAreaWatcher(parent); }
     void Show(const QString& tip, QMenu* menu) override
     {
@@ -82,27 +82,31 @@ void TrayIcon::AddNotificationIcon(const NOTIFYICONDATA& nid, QMenu* menu)
 {
     m_menu = menu;
     m_tip = nid.szTip;
-    if (TryAdd())
-        return;
-    // A session may start us before its panel: the icon is added when a tray appears. (A tray
-    // that restarts later gets the icon back from Qt itself.) Watching first, then asking again,
-    // so that a tray which came between the two is not missed.
-    if (!m_waitForTray) {
-        m_waitForTray = m_backend->WatchForTray(this);
-        if (m_waitForTray)
-            connect(m_waitForTray, &NotificationAreaWatcher::changed, this, &TrayIcon::StopWaitingIfAdded);
+    m_wanted = true;
+    const bool added = TryAdd();
+    // A session may start us before its panel, and a panel may go and come back: the icon
+    // follows the tray. (Qt docks an icon it made in a tray that restarts.) Asked again once
+    // watched, so that a tray which came between the two is not missed.
+    if (!m_trayWatcher) {
+        m_trayWatcher = m_backend->WatchForTray(this);
+        if (m_trayWatcher)
+            connect(m_trayWatcher, &NotificationAreaWatcher::changed, this, &TrayIcon::FollowTray);
     }
-    StopWaitingIfAdded();
+    if (!added)
+        FollowTray();
 }
 
-void TrayIcon::StopWaitingIfAdded()
+void TrayIcon::FollowTray()
 {
-    if (!m_waitForTray || !TryAdd())
+    if (!m_wanted)
         return;
-    // Called from its own signal.
-    m_waitForTray->disconnect(this);
-    m_waitForTray->deleteLater();
-    m_waitForTray = nullptr;
+    const bool was = m_added;
+    if (m_added && !m_backend->Available())
+        m_added = false;
+    else if (!m_added)
+        TryAdd();
+    if (m_added != was)
+        emit iconShownChanged(m_added);
 }
 
 bool TrayIcon::TryAdd()
@@ -127,9 +131,10 @@ bool TrayIcon::Request(uint32_t message, const NOTIFYICONDATA& nid)
 
 void TrayIcon::Apply(uint32_t message, const NOTIFYICONDATA& nid)
 {
-    if (message == NIM_DELETE && m_waitForTray) {
-        delete m_waitForTray;
-        m_waitForTray = nullptr;
+    if (message == NIM_DELETE) {
+        m_wanted = false;
+        delete m_trayWatcher;
+        m_trayWatcher = nullptr;
     }
     if (!m_added)
         return;

@@ -15,8 +15,9 @@ class NotificationAreaWatcher;
 class TrayBackend {
 public:
     virtual ~TrayBackend() = default;
+    // Whether the desktop has a notification area now.
     virtual bool Available() const = 0;
-    // What says when a tray may have come, while none is there; null when nothing can.
+    // What says when a tray may have come or gone; null when nothing can.
     virtual NotificationAreaWatcher* WatchForTray(QObject*) { return nullptr; }
     virtual void Show(const QString& tip, QMenu* menu) = 0;
     virtual void Hide() = 0;
@@ -47,21 +48,27 @@ public:
     // Where the icon shows on the screen; empty when it does not show.
     QRect Geometry() const { return m_backend->Geometry(); }
     // Whether the icon is in a notification area, from where a hidden window can be brought back.
+    // It follows the desktop: false while the tray is gone, true again once one is back.
     bool IconShown() const { return m_added; }
 
 signals:
     // A click on the icon.
     void selected();
+    // IconShown() changed.
+    void iconShownChanged(bool shown);
 
 private:
     void Apply(uint32_t message, const NOTIFYICONDATA& nid);
     // Shows the icon if the desktop has a notification area now.
     bool TryAdd();
-    void StopWaitingIfAdded();
+    // The tray may have come or gone.
+    void FollowTray();
 
     std::unique_ptr<TrayBackend> m_backend;
     QMenu* m_menu = nullptr;
     QString m_tip;
-    NotificationAreaWatcher* m_waitForTray = nullptr;
+    NotificationAreaWatcher* m_trayWatcher = nullptr;
+    // Asked for and not deleted: the icon shows whenever a tray is there.
+    bool m_wanted = false;
     bool m_added = false;
 };

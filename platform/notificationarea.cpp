@@ -104,6 +104,7 @@ struct NotificationAreaWatcher::X11 {
     QSocketNotifier notifier;
     xcb_atom_t manager = XCB_ATOM_NONE;
     xcb_atom_t selection = XCB_ATOM_NONE;
+    xcb_window_t owner = XCB_NONE;
 };
 #else
 struct NotificationAreaWatcher::X11 {
@@ -117,9 +118,10 @@ NotificationAreaWatcher::NotificationAreaWatcher(QObject* parent)
     if (bus.isConnected()) {
         // A watcher that comes may bring its host with it; one already there says when a host
         // registers.
-        auto* service = new QDBusServiceWatcher(kWatcher, bus, QDBusServiceWatcher::WatchForRegistration, this);
-        connect(service, &QDBusServiceWatcher::serviceRegistered, this, &NotificationAreaWatcher::changed);
-        bus.connect(kWatcher, kWatcherPath, kWatcher, QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(HostRegistered()));
+        auto* service = new QDBusServiceWatcher(kWatcher, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(service, &QDBusServiceWatcher::serviceOwnerChanged, this, &NotificationAreaWatcher::changed);
+        for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
+            bus.connect(kWatcher, kWatcherPath, kWatcher, QString::fromLatin1(signal), this, SLOT(HostChanged()));
         if (g_watcherSilent)
             AwaitSilentWatcher();
     }
@@ -143,7 +145,7 @@ void NotificationAreaWatcher::AwaitSilentWatcher()
 
 NotificationAreaWatcher::~NotificationAreaWatcher() = default;
 
-void NotificationAreaWatcher::HostRegistered()
+void NotificationAreaWatcher::HostChanged()
 {
     emit changed();
 }
@@ -175,26 +177,49 @@ void NotificationAreaWatcher::WatchX11()
     // A tray manager that takes its selection says so to the root window's structure listeners.
     const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, screens.data->root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
+    FollowX11Manager();
     connect(&m_x11->notifier, &QSocketNotifier::activated, this, &NotificationAreaWatcher::ReadX11Events);
+#endif
+}
+
+void NotificationAreaWatcher::FollowX11Manager()
+{
+#if QT_CONFIG(xcb)
+    xcb_connection_t* c = m_x11->connection;
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, m_x11->selection), nullptr);
+    m_x11->owner = reply ? reply->owner : XCB_NONE;
+    free(reply);
+    if (m_x11->owner != XCB_NONE) {
+        // Its destruction is told to those who listen to its structure.
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, m_x11->owner, XCB_CW_EVENT_MASK, &mask);
+    }
+    xcb_flush(c);
 #endif
 }
 
 void NotificationAreaWatcher::ReadX11Events()
 {
 #if QT_CONFIG(xcb)
-    bool announced = false;
+    bool news = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(m_x11->connection)) {
-        if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+        const uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_CLIENT_MESSAGE) {
             const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
-            announced = announced || (message->type == m_x11->manager && message->format == 32
-                                      && message->data.data32[1] == m_x11->selection);
+            news = news || (message->type == m_x11->manager && message->format == 32
+                            && message->data.data32[1] == m_x11->selection);
+        } else if (type == XCB_DESTROY_NOTIFY) {
+            news = news || reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == m_x11->owner;
         }
         free(event);
     }
-    if (xcb_connection_has_error(m_x11->connection))
+    if (xcb_connection_has_error(m_x11->connection)) {
         m_x11->notifier.setEnabled(false);
-    if (announced)
+        return;
+    }
+    if (news) {
+        FollowX11Manager();
         emit changed();
+    }
 #endif
 }

@@ -10,10 +10,11 @@
 // half a second counts as none, until it answers (NotificationAreaWatcher says when).
 bool NotificationAreaPresent();
 
-// Says when a notification area may have come: a StatusNotifier watcher or host registering on
-// the session bus, a watcher that had fallen silent answering at last, or an XEmbed tray manager
-// announcing itself on the X server. A program that waits for a tray sleeps until one of them
-// speaks, instead of asking again and again.
+// Says when a notification area may have come or gone: a StatusNotifier watcher or host
+// registering on the session bus or leaving it, a watcher that had fallen silent answering at
+// last, or an XEmbed tray manager announcing itself on the X server or its window going. A
+// program that follows the tray sleeps until one of them speaks, instead of asking again and
+// again.
 class NotificationAreaWatcher : public QObject {
     Q_OBJECT
 public:
@@ -24,12 +25,14 @@ signals:
     void changed();
 
 private slots:
-    void HostRegistered();
+    void HostChanged();
 
 private:
     void AwaitSilentWatcher();
     void WatchX11();
     void ReadX11Events();
+    // Asks to hear when the tray manager's window goes.
+    void FollowX11Manager();
 
     struct X11;
     std::unique_ptr<X11> m_x11;

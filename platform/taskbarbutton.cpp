@@ -70,8 +70,33 @@ void SetTaskbarButton(QWidget* window, bool show)
     xcb_flush(c);
 }
 
+void MinimizeToTaskbar(QWidget* window)
+{
+    xcb_connection_t* c = X11Connection();
+    const xcb_atom_t changeState = c ? X11Atom(c, "WM_CHANGE_STATE") : xcb_atom_t(XCB_ATOM_NONE);
+    if (changeState == XCB_ATOM_NONE || !window->isVisible() || !Managed(c, xcb_window_t(window->winId()))) {
+        window->showMinimized();
+        return;
+    }
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window->winId());
+    event.type = changeState;
+    event.data.data32[0] = 3; // IconicState
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
 #else
 
 void SetTaskbarButton(QWidget*, bool) {}
+
+void MinimizeToTaskbar(QWidget* window)
+{
+    window->showMinimized();
+}
 
 #endif

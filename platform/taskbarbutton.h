@@ -7,3 +7,9 @@ class QWidget;
 // manager forgets the state when a window is hidden, so it must be set again before each show.
 void SetTaskbarButton(QWidget* window, bool show);
 
+
+// Minimises a window to the task bar keeping its other states: a maximised window comes back
+// maximised. On X11 the window manager is asked to iconify it; Qt's own request takes the
+// maximised state off and puts it back, which window managers such as icewm answer by showing
+// the window again.
+void MinimizeToTaskbar(QWidget* window);

@@ -57,10 +57,11 @@ QString NetWmState(QWidget* window)
 }
 
 // Whether the window manager lists the window among its clients (its task bar entries).
+// Without a window: whether a window manager keeps the list at all.
 bool InClientList(QWidget* window)
 {
     const QString list = Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST")});
-    return list.contains(WindowId(window));
+    return window ? list.contains(WindowId(window)) : list.contains(QLatin1String("window id"));
 }
 
 bool HasTaskbarEntry(QWidget* window)
@@ -81,15 +82,20 @@ class TestDesktop : public QObject {
     QProcess m_wm;
     std::shared_ptr<RecordingSpooler> m_spooler;
 
-    void StartWindowManager()
+    // With its task bar; a tray in it unless told otherwise.
+    void StartWindowManager(bool tray = true)
     {
         // Alt+F4 left to the applications, as desktops that do not bind it leave it.
         const QString config = QDir::home().filePath(QStringLiteral(".icewm"));
         QDir().mkpath(config);
-        WriteFile(config + QStringLiteral("/preferences"), "KeyWinClose=\"\"\n");
+        WriteFile(config + QStringLiteral("/preferences"),
+                  QByteArray("KeyWinClose=\"\"\nTaskBarEnableSystemTray=") + (tray ? "1" : "0") + "\n");
         m_wm.start(QStringLiteral("icewm"), {});
         QVERIFY(m_wm.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(NotificationAreaPresent(), 15000);
+        if (tray)
+            QTRY_VERIFY_WITH_TIMEOUT(NotificationAreaPresent(), 15000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(InClientList(nullptr), 15000);
     }
     void StopWindowManager()
     {
@@ -317,6 +323,65 @@ private slots:
         QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("the window came after %1 ms").arg(clock.elapsed())));
         QTRY_VERIFY_WITH_TIMEOUT((said += watcher.readAllStandardOutput()).contains("item "), 20000);
         StartWindowManager();
+    }
+
+    // A maximised window hidden by the icon, to the task bar or into the notification area,
+    // comes back maximised; the window is hidden exactly when the program says so.
+    void maximisedWindowHiddenAndShown_data()
+    {
+        QTest::addColumn<int>("toNotificationArea");
+        QTest::newRow("task bar") << 0;
+        QTest::newRow("notification area") << 1;
+    }
+    void maximisedWindowHiddenAndShown()
+    {
+        QFETCH(int, toNotificationArea);
+        SettingsStore::WriteInt(kOptions, "MinimizeToNotificarionArea", toNotificationArea);
+        CMainFrame frame;
+        frame.showMaximized();
+        QVERIFY(QTest::qWaitForWindowActive(&frame, 10000));
+        QTRY_VERIFY(NetWmState(&frame).contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT")));
+        for (int round = 0; round < 2; ++round) {
+            ClickIcon(frame);
+            QTRY_VERIFY(frame.m_bHidden);
+            if (toNotificationArea)
+                QTRY_VERIFY(frame.isHidden() && !InClientList(&frame));
+            else
+                QTRY_VERIFY(NetWmState(&frame).contains(QLatin1String("_NET_WM_STATE_HIDDEN")));
+            ClickIcon(frame);
+            QTRY_VERIFY(!frame.m_bHidden && frame.isActiveWindow());
+            QTRY_VERIFY(frame.isMaximized());
+            QTRY_VERIFY(NetWmState(&frame).contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT")));
+            QVERIFY(!NetWmState(&frame).contains(QLatin1String("_NET_WM_STATE_HIDDEN")));
+        }
+    }
+
+    // The panel restarts without a tray while the window is closed into it: the window comes to
+    // the task bar, and its close box keeps it there, until a tray is back.
+    void trayGoesWithTheWindowInIt()
+    {
+        SettingsStore::WriteInt(kOptions, "CloseToNotificarionArea", 1);
+        CMainFrame frame;
+        ShowActive(frame);
+        QTRY_VERIFY(frame.Tray()->IconShown());
+        frame.close();
+        QTRY_VERIFY(frame.isHidden() && !InClientList(&frame));
+
+        StopWindowManager();
+        StartWindowManager(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!frame.Tray()->IconShown(), 5000);
+        QTRY_VERIFY(frame.isMinimized() && HasTaskbarEntry(&frame));
+        QVERIFY(frame.m_bHidden);
+        frame.showNormal();
+        QVERIFY(QTest::qWaitForWindowActive(&frame, 10000));
+        frame.close();
+        QTRY_VERIFY(frame.isMinimized());
+        QVERIFY(HasTaskbarEntry(&frame));
+        QVERIFY(!frame.IsExiting());
+
+        StopWindowManager();
+        StartWindowManager();
+        QTRY_VERIFY_WITH_TIMEOUT(frame.Tray()->IconShown() && frame.Tray()->Geometry().isValid(), 5000);
     }
 
     // Last: the program starts before the tray, which later restarts.
