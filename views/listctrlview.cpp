@@ -13,24 +13,37 @@
 #include <sys/stat.h>
 
 namespace {
-// The files of a drop that are on this machine, named by their bytes (a name that is not UTF-8
-// stays percent-encoded in the URL); folders and what cannot be found are left out.
-QStringList DroppedFiles(const QMimeData* data)
+// The paths of a drop that are on this machine, by their bytes (a name that is not UTF-8 stays
+// percent-encoded in the URL).
+QList<QByteArray> LocalPaths(const QMimeData* data)
 {
-    QStringList files;
+    QList<QByteArray> paths;
     if (!data || !data->hasUrls())
-        return files;
+        return paths;
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == QLatin1String("localhost")))
             continue;
-        const QByteArray path = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        paths << QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    }
+    return paths;
+}
+
+// Of those, the files: folders and what cannot be found are left out. Asks the file system, so
+// it runs off the GUI thread.
+QStringList ExistingFiles(const QList<QByteArray>& paths)
+{
+    QStringList files;
+    for (const QByteArray& path : paths) {
         struct stat st{};
-        if (::stat(path.constData(), &st) != 0 || S_ISDIR(st.st_mode))
-            continue;
-        files << DecodeFileName(path);
+        if (::stat(path.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
+            files << DecodeFileName(path);
     }
     return files;
 }
+
+// How long a drag waits to learn whether it carries files; a mount that does not answer in that
+// time is given the benefit of the doubt.
+constexpr std::chrono::milliseconds kDragLookWait{150};
 
 // Taken as a copy, whatever the source offers: the file stays where it is.
 void Answer(QDropEvent* event, bool take)
@@ -69,6 +82,11 @@ CMFCListCtrlView::CMFCListCtrlView(QueueModel* model, QWidget* parent)
     setDropIndicatorShown(false);
 }
 
+CMFCListCtrlView::~CMFCListCtrlView()
+{
+    m_replies.Close();
+}
+
 void CMFCListCtrlView::SetScrollBarWidth(int width)
 {
     m_scrollBarWidth = width;
@@ -105,7 +123,10 @@ void CMFCListCtrlView::contextMenuEvent(QContextMenuEvent* event)
 
 void CMFCListCtrlView::dragEnterEvent(QDragEnterEvent* event)
 {
-    m_dragHasFiles = !DroppedFiles(event->mimeData()).isEmpty();
+    const QList<QByteArray> paths = LocalPaths(event->mimeData());
+    const std::optional<bool> hasFiles = paths.isEmpty() ? false
+        : ResultWithin<bool>([paths] { return !ExistingFiles(paths).isEmpty(); }, kDragLookWait);
+    m_dragHasFiles = hasFiles.value_or(true);
     Answer(event, m_dragHasFiles);
 }
 
@@ -118,10 +139,15 @@ void CMFCListCtrlView::dragMoveEvent(QDragMoveEvent* event)
 void CMFCListCtrlView::dropEvent(QDropEvent* event)
 {
     m_dragHasFiles = false;
-    const QStringList files = DroppedFiles(event->mimeData());
-    Answer(event, !files.isEmpty());
-    if (!files.isEmpty())
-        emit filesDropped(files);
+    const QList<QByteArray> paths = LocalPaths(event->mimeData());
+    Answer(event, !paths.isEmpty());
+    if (paths.isEmpty())
+        return;
+    RunDetached([paths, replies = m_replies] {
+        const QStringList files = ExistingFiles(paths);
+        if (!files.isEmpty())
+            replies.Post([files](QObject* view) { emit static_cast<CMFCListCtrlView*>(view)->filesDropped(files); });
+    });
 }
 
 void CMFCListCtrlView::DeleteSelectedItems()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/detachedcall.h"
+
 #include <QTableView>
 
 class QueueModel;
@@ -11,6 +13,7 @@ class CMFCListCtrlView : public QTableView {
     Q_OBJECT
 public:
     explicit CMFCListCtrlView(QueueModel* model, QWidget* parent = nullptr);
+    ~CMFCListCtrlView() override;
 
     // The scroll bar's width the column widths allow for; the style's by default.
     void SetScrollBarWidth(int width);
@@ -23,7 +26,8 @@ signals:
     // A right-click on an item's label, or the menu key with a current row: the menu to show at
     // that screen point.
     void contextMenuRequested(const QPoint& globalPos);
-    // Files dropped on the list, in the drop's order; never empty.
+    // Files dropped on the list, in the drop's order; never empty. Whether they exist is asked
+    // off the GUI thread, so they come a moment after the drop.
     void filesDropped(const QStringList& paths);
 
 protected:
@@ -37,4 +41,5 @@ private:
     QueueModel* m_queue;
     int m_scrollBarWidth = -1;
     bool m_dragHasFiles = false;
+    ReplyChannel m_replies{this};
 };

@@ -10,24 +10,34 @@ CMFCShellListCtrlView::CMFCShellListCtrlView(QWidget* parent)
 {
 }
 
-QStringList CMFCShellListCtrlView::AcceptedPaths(const QList<int>& items) const
+CMFCShellListCtrlView::~CMFCShellListCtrlView()
+{
+    m_replies.Close();
+}
+
+void CMFCShellListCtrlView::ChooseExisting(const QList<int>& items, bool evenIfNone)
 {
     QStringList paths;
     for (int item : items) {
-        const QString path = GetItemPath(item);
-        struct stat st{};
-        if (!path.isEmpty() && ::stat(EncodeFileName(path).constData(), &st) == 0)
+        if (const QString path = GetItemPath(item); !path.isEmpty())
             paths << path;
     }
-    return paths;
+    // A file on a mount that has stopped answering holds up this thread only.
+    RunDetached([paths, evenIfNone, replies = m_replies] {
+        QStringList existing;
+        for (const QString& path : paths) {
+            struct stat st{};
+            if (::stat(EncodeFileName(path).constData(), &st) == 0)
+                existing << path;
+        }
+        if (!existing.isEmpty() || evenIfNone)
+            replies.Post([existing](QObject* list) { emit static_cast<CMFCShellListCtrlView*>(list)->filesChosen(existing); });
+    });
 }
 
 void CMFCShellListCtrlView::OnDoubleClick(int item)
 {
-    const QStringList paths = AcceptedPaths({item});
-    if (paths.isEmpty())
-        return;
-    emit filesChosen(paths);
+    ChooseExisting({item}, false);
 }
 
 void CMFCShellListCtrlView::OnInsertItems()
@@ -35,7 +45,7 @@ void CMFCShellListCtrlView::OnInsertItems()
     const QList<int> selected = SelectedItems();
     if (selected.isEmpty())
         return;
-    emit filesChosen(AcceptedPaths(selected));
+    ChooseExisting(selected, true);
 }
 
 void CMFCShellListCtrlView::OnInsertAllItems()
@@ -44,7 +54,7 @@ void CMFCShellListCtrlView::OnInsertAllItems()
         return;
     QList<int> all(GetItemCount());
     std::iota(all.begin(), all.end(), 0);
-    emit filesChosen(AcceptedPaths(all));
+    ChooseExisting(all, true);
 }
 
 void CMFCShellListCtrlView::OnRightClick(const QPoint& viewportPos, const QPoint& globalPos)

@@ -11,6 +11,7 @@
 #include "testsupport.h"
 #include "views/fileview.h"
 #include "views/idlist.h"
+#include "views/listctrlview.h"
 #include "views/outlookbar.h"
 #include "views/shellfoldermodel.h"
 #include "views/shelllistctrlview.h"
@@ -28,6 +29,7 @@
 #include <QListView>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QProcess>
 #include <QTimer>
 #include <QSignalSpy>
@@ -238,7 +240,7 @@ private slots:
         QWidget* viewport = List(frame)->DetailsView()->viewport();
 
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, RowCenter(frame, 1));
-        QCOMPARE(QueueFiles(frame), QStringList({m_folder + "/b.prn"}));
+        QTRY_COMPARE(QueueFiles(frame), QStringList({m_folder + "/b.prn"}));
         const QueueRow& row = frame.View()->Queue()->Row(0);
         QCOMPARE(row.printer, "capture");
         QCOMPARE(row.escCommands, QString());
@@ -277,7 +279,7 @@ private slots:
         QCOMPARE(list->GetItemPath(2), m_folder + "/c.prn");
         QFile::rename(m_folder + "/c.prn", m_folder + "/c.moved");
         QVERIFY(frame.Router()->Execute(ID_INSERT_ITEMS));
-        QCOMPARE(QueueFiles(frame), QStringList({m_folder + "/a.txt", m_folder + "/c2.prn"}));
+        QTRY_COMPARE(QueueFiles(frame), QStringList({m_folder + "/a.txt", m_folder + "/c2.prn"}));
         QFile::rename(m_folder + "/c.moved", m_folder + "/c.prn");
         QFile::remove(gone);
 
@@ -287,7 +289,7 @@ private slots:
         selection->select(list->Model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         frame.m_strPrinterName = QStringLiteral("Other");
         QVERIFY(frame.Router()->Execute(ID_INSERT_ITEMS));
-        QCOMPARE(QueueFiles(frame).count(m_folder + "/a.txt"), 2);
+        QTRY_COMPARE(QueueFiles(frame).count(m_folder + "/a.txt"), 2);
         QCOMPARE(frame.View()->Queue()->Row(2).printer, "Other");
         QCOMPARE(frame.View()->Queue()->Row(0).printer, "Select printer");
 
@@ -297,7 +299,7 @@ private slots:
         QCOMPARE(frame.View()->Queue()->rowCount(), 3);
         Show(frame, m_folder);
         QVERIFY(frame.Router()->Execute(ID_INSERT_ALL_ITEMS));
-        QCOMPARE(QueueFiles(frame).mid(3), QStringList({m_folder + "/a.txt", m_folder + "/b.prn", m_folder + "/c.prn", m_folder + "/d.bin"}));
+        QTRY_COMPARE(QueueFiles(frame).mid(3), QStringList({m_folder + "/a.txt", m_folder + "/b.prn", m_folder + "/c.prn", m_folder + "/d.bin"}));
         QVERIFY(!g_bPrinting);
     }
 
@@ -399,7 +401,7 @@ private slots:
         List(frame)->DetailsView()->selectionModel()->select(List(frame)->Model()->index(1, 0),
                                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
         QVERIFY(frame.Router()->Execute(ID_INSERT_ITEMS));
-        QVERIFY(g_bPrinting);
+        QTRY_VERIFY(g_bPrinting || CaptureFiles() != before);
         const auto printed = WaitForNewCapture(before);
         QVERIFY(printed);
         QCOMPARE(*printed, ReadFileBytes(m_folder + "/b.prn"));
@@ -448,9 +450,9 @@ private slots:
         QCOMPARE(opener.opened[0].toEncoded(), "file://" + fileBytes.toPercentEncoding("/"));
 
         QVERIFY(frame.Router()->Execute(ID_INSERT_ALL_ITEMS));
+        QTRY_COMPARE(m_spooler->Bytes(), content);
         QTRY_COMPARE(frame.View()->Queue()->rowCount(), 0);
         QTRY_COMPARE(LiveWorkerCount(), 0);
-        QCOMPARE(m_spooler->Bytes(), content);
 
         QVERIFY(frame.Router()->Execute(ID_STARTUP_FOLDER));
         QCOMPARE(CFileView::StartFolder(), folder);
@@ -823,6 +825,16 @@ private slots:
         QCOMPARE(List(frame)->CurrentFolder(), dead);
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QTRY_VERIFY_WITH_TIMEOUT(List(frame)->Model()->IsNotAnswering(), 5000);
+
+        // A file dragged from there onto the queue: the drag waits a moment, not for ever.
+        QMimeData dragged;
+        dragged.setUrls({QUrl::fromLocalFile(dead + "/label.prn")});
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        clock.restart();
+        QApplication::sendEvent(frame.View()->List()->viewport(), &enter);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(enter.isAccepted());
+
         Show(frame, m_folder);
         QCOMPARE(List(frame)->GetItemCount(), 4);
         QCOMPARE(tree->SelectedPath(), m_folder);

@@ -374,7 +374,7 @@ private slots:
         QVERIFY(drop.isAccepted());
         QCOMPARE(drop.dropAction(), Qt::CopyAction);
         QueueModel* queue = frame.View()->Queue();
-        QCOMPARE(queue->rowCount(), 2);
+        QTRY_COMPARE(queue->rowCount(), 2);
         QCOMPARE(queue->Row(0).file, file);
         QCOMPARE(EncodeFileName(queue->Row(1).file), latin1Name);
         for (int row : {0, 1}) {
