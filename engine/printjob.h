@@ -12,6 +12,9 @@ enum JobNotifyCode : int {
     JOB_PROGRESS = 0,
     JOB_FINISHED = 1,
     JOB_SCHEDULED = 2,
+    // The spooler took the document and gave it an id, lParam. Sent before the JOB_FINISHED of
+    // the same job.
+    JOB_HANDED_OVER = 3,
 };
 
 class JobNotifyChannel;

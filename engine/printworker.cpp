@@ -122,6 +122,8 @@ struct JobRun {
     uint64_t total = 0;
     // The last progress sent: the file's bytes the spooler's server had read.
     uint64_t shown = 0;
+    // The spooler's id of the document it took.
+    int spoolerJobId = 0;
     // A write the spooler refused: the document is broken and is not ended.
     bool writeFailed = false;
 };
@@ -238,6 +240,8 @@ bool CloseJob(JobRun& run)
     const bool accepted = run.spooler->EndDocPrinter(run.printer);
     if (!accepted)
         ReportError(GetLastPlatformError(), QStringLiteral("::EndDocPrinter"));
+    else
+        run.spoolerJobId = run.spooler->SpoolerJobId(run.printer);
     run.spooler->ClosePrinter(run.printer);
     return accepted;
 }
@@ -282,6 +286,8 @@ unsigned PrintThreadProc(PRINT_JOB_INFO* info)
     // The server holds the whole document once it has taken it.
     if (accepted && run.shown < run.total)
         SendJobNotify(run.receiver, JOB_PROGRESS, int64_t(run.total));
+    if (accepted && run.spoolerJobId != 0)
+        SendJobNotify(run.receiver, JOB_HANDED_OVER, run.spoolerJobId);
 
     if (info->bWriteLog && result == 0 && accepted)
         AppendLogLine(info->strLogFile, run.total, info->strFile);

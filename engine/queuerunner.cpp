@@ -9,6 +9,7 @@
 #include "platform/spooler.h"
 #include "res/stringtable.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <sys/stat.h>
 
@@ -122,6 +123,7 @@ void QueueRunner::MakeJobRecord(const QueueRow& row, const QStringList& printers
     // of the previous job. The file is not opened: opening a named pipe would wait for its writer
     // here, on the window's thread, and closing it again would break that writer's pipe.
     m_nFileSize = 0;
+    m_bytesSent = 0;
     struct stat st{};
     if (stat(EncodeFileName(m_job.strFile).constData(), &st) == 0 && S_ISREG(st.st_mode))
         m_nFileSize = uint64_t(st.st_size);
@@ -163,7 +165,19 @@ void QueueRunner::OnJobNotify(int code, int64_t lParam)
 {
     switch (code) {
     case JOB_PROGRESS: {
+        m_bytesSent = uint64_t(lParam);
         emit progressChanged(Percent(uint64_t(lParam), m_nFileSize));
+        break;
+    }
+    case JOB_HANDED_OVER: {
+        SentJob sent;
+        sent.sentAt = QDateTime::currentMSecsSinceEpoch();
+        sent.file = m_job.strFile;
+        sent.printer = m_job.strPrinter;
+        sent.escCommands = m_job.strEscCommands;
+        sent.bytes = m_bytesSent;
+        sent.spoolerJobId = int(lParam);
+        emit documentHandedOver(sent);
         break;
     }
     case JOB_FINISHED: {

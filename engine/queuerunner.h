@@ -3,6 +3,7 @@
 #include "engine/jobnotify.h"
 #include "engine/printjob.h"
 #include "engine/queuemodel.h"
+#include "engine/sentjobs.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -73,6 +74,8 @@ signals:
     void printerShown(const QString& printer);
     // A job is to start and the spooler's printer list has not come yet.
     void printersNeeded();
+    // The spooler took a job's document and gave it an id there.
+    void documentHandedOver(const SentJob& job);
 
 private:
     void MakeJobRecord(const QueueRow& row, const QStringList& printers);
@@ -89,5 +92,7 @@ private:
     bool m_startAwaitsPrinters = false;
     PRINT_JOB_INFO m_job;
     uint64_t m_nFileSize = 0;
+    // The file's bytes the spooler has read, by the last progress notification.
+    uint64_t m_bytesSent = 0;
     uint64_t m_jobRowId = 0;
 };

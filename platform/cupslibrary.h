@@ -22,6 +22,7 @@
     X(cupsServer)                  \
     X(cupsSetPasswordCB2)          \
     X(cupsStartDocument)           \
+    X(cupsUser)                    \
     X(cupsWriteRequestData)        \
     X(httpClose)                   \
     X(httpConnect2)                \
@@ -30,7 +31,16 @@
     X(httpGetFd)                   \
     X(httpGetPending)              \
     X(httpSetTimeout)              \
+    X(ippAddInteger)               \
     X(ippAddString)                \
+    X(ippAddStrings)               \
+    X(ippFirstAttribute)           \
+    X(ippGetCount)                 \
+    X(ippGetGroupTag)              \
+    X(ippGetInteger)               \
+    X(ippGetName)                  \
+    X(ippGetString)                \
+    X(ippNextAttribute)            \
     X(ippDelete)                   \
     X(ippErrorString)              \
     X(ippGetStatusCode)            \

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -22,6 +23,7 @@ public:
     http_t* http = nullptr;
     QByteArray name;
     int jobId = 0;
+    int endedJobId = 0;
     bool documentOpen = false;
     uint64_t bytesWritten = 0;
     // Small writes are gathered: CUPS sends each write as its own chunk on the wire.
@@ -502,7 +504,14 @@ bool CupsSpooler::EndDocPrinter(Printer* handle)
         OnServer(printer->http, [&] { return Api().cupsCancelJob2(printer->http, printer->name.constData(), jobId, 0); });
         return false;
     }
+    printer->endedJobId = jobId;
     return true;
+}
+
+int CupsSpooler::SpoolerJobId(Printer* handle)
+{
+    const CupsPrinter* printer = Cast(handle);
+    return printer ? printer->endedJobId : 0;
 }
 
 bool CupsSpooler::ClosePrinter(Printer* handle)
@@ -541,4 +550,130 @@ bool CupsSpooler::EnumPrinters(QStringList* names)
     Api().cupsFreeDests(count, dests);
     Api().httpClose(http);
     return !failed;
+}
+
+namespace {
+// The states of the jobs in a Get-Jobs or Get-Job-Attributes answer.
+void ReadJobStates(ipp_t* response, std::vector<SpoolerJobStatus>* states)
+{
+    const CupsApi& cups = Api();
+    SpoolerJobStatus job;
+    QString stateReasons;
+    auto finish = [&] {
+        if (job.id != 0) {
+            // The printer's own message says most ("Unable to connect to printer..."); without
+            // one the job's reasons do, unless they only say that it goes on.
+            if (job.reason.isEmpty() && !stateReasons.isEmpty() && job.state != SpoolerJobStatus::Completed)
+                job.reason = stateReasons;
+            states->push_back(job);
+        }
+        job = {};
+        stateReasons.clear();
+    };
+    for (ipp_attribute_t* attr = cups.ippFirstAttribute(response); attr; attr = cups.ippNextAttribute(response)) {
+        const char* name = cups.ippGetName(attr);
+        if (!name) {
+            finish();
+            continue;
+        }
+        if (cups.ippGetGroupTag(attr) != IPP_TAG_JOB)
+            continue;
+        if (strcmp(name, "job-id") == 0) {
+            job.id = cups.ippGetInteger(attr, 0);
+        } else if (strcmp(name, "job-state") == 0) {
+            job.state = cups.ippGetInteger(attr, 0);
+        } else if (strcmp(name, "job-printer-state-message") == 0) {
+            job.reason = QString::fromUtf8(cups.ippGetString(attr, 0, nullptr)).trimmed();
+        } else if (strcmp(name, "job-state-reasons") == 0) {
+            QStringList reasons;
+            for (int i = 0; i < cups.ippGetCount(attr); ++i) {
+                const QString reason = QString::fromUtf8(cups.ippGetString(attr, i, nullptr));
+                if (reason != QLatin1String("none") && reason != QLatin1String("job-printing")
+                    && reason != QLatin1String("job-incoming") && reason != QLatin1String("job-queued")
+                    && reason != QLatin1String("processing-to-stop-point") && reason != QLatin1String("job-completed-successfully"))
+                    reasons << reason;
+            }
+            stateReasons = reasons.join(QStringLiteral(", "));
+        }
+    }
+    finish();
+}
+
+ipp_t* JobRequest(ipp_op_t operation)
+{
+    const CupsApi& cups = Api();
+    static const char* const kAttributes[] = {"job-id", "job-state", "job-state-reasons", "job-printer-state-message"};
+    ipp_t* request = cups.ippNewRequest(operation);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups.cupsUser());
+    cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                       int(std::size(kAttributes)), nullptr, kAttributes);
+    return request;
+}
+
+void AddJobUri(ipp_t* request, int id)
+{
+    const CupsApi& cups = Api();
+    char uri[HTTP_MAX_URI];
+    cups.httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", cups.ippPort(), "/jobs/%d", id);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+}
+}
+
+bool CupsSpooler::JobStates(const std::vector<int>& ids, std::vector<SpoolerJobStatus>* states)
+{
+    states->clear();
+    if (ids.empty())
+        return true;
+    http_t* http = Connect(m_timeoutMs);
+    if (!http)
+        return false;
+    const CupsApi& cups = Api();
+    // One question for every job still on its way; the ones that have ended since are asked
+    // for one by one, once.
+    ipp_t* request = JobRequest(IPP_OP_GET_JOBS);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+    ipp_t* response = cups.cupsDoRequest(http, request, "/");
+    if (!response || cups.ippGetStatusCode(response) >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
+        SetLastCupsError();
+        cups.ippDelete(response);
+        cups.httpClose(http);
+        return false;
+    }
+    std::vector<SpoolerJobStatus> waiting;
+    ReadJobStates(response, &waiting);
+    cups.ippDelete(response);
+    for (int id : ids) {
+        const auto it = std::find_if(waiting.begin(), waiting.end(), [id](const SpoolerJobStatus& job) { return job.id == id; });
+        if (it != waiting.end()) {
+            states->push_back(*it);
+            continue;
+        }
+        ipp_t* ask = JobRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        AddJobUri(ask, id);
+        ipp_t* answer = cups.cupsDoRequest(http, ask, "/");
+        if (answer && cups.ippGetStatusCode(answer) < IPP_STATUS_REDIRECTION_OTHER_SITE)
+            ReadJobStates(answer, states);
+        cups.ippDelete(answer);
+    }
+    cups.httpClose(http);
+    return true;
+}
+
+bool CupsSpooler::CancelSpoolerJob(int id)
+{
+    http_t* http = Connect(m_timeoutMs);
+    if (!http)
+        return false;
+    const CupsApi& cups = Api();
+    ipp_t* request = cups.ippNewRequest(IPP_OP_CANCEL_JOB);
+    AddJobUri(request, id);
+    cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups.cupsUser());
+    ipp_t* response = cups.cupsDoRequest(http, request, "/jobs/");
+    const bool cancelled = response && cups.ippGetStatusCode(response) < IPP_STATUS_REDIRECTION_OTHER_SITE;
+    if (!cancelled)
+        SetLastCupsError();
+    cups.ippDelete(response);
+    cups.httpClose(http);
+    return cancelled;
 }

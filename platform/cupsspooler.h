@@ -29,8 +29,11 @@ public:
     bool EndPagePrinter(Printer* printer) override;
     uint64_t Unsent(Printer* printer) override;
     bool EndDocPrinter(Printer* printer) override;
+    int SpoolerJobId(Printer* printer) override;
     bool ClosePrinter(Printer* printer) override;
     bool EnumPrinters(QStringList* names) override;
+    bool JobStates(const std::vector<int>& ids, std::vector<SpoolerJobStatus>* states) override;
+    bool CancelSpoolerJob(int id) override;
     void InterruptWaits(std::chrono::milliseconds waited) override;
 
 private:

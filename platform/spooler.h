@@ -1,10 +1,23 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+// A document's job at the spooler, as IPP numbers its states.
+struct SpoolerJobStatus {
+    enum State { Pending = 3, Held = 4, Processing = 5, Stopped = 6, Canceled = 7, Aborted = 8, Completed = 9 };
+    int id = 0;
+    int state = Pending;
+    // Why it does not move or why it ended, in the spooler's words; empty when all is well.
+    QString reason;
+    static bool IsFinal(int state) { return state >= Canceled; }
+};
+Q_DECLARE_METATYPE(SpoolerJobStatus)
 
 // The print spooler as the print engine uses it. Every call returns success or failure and leaves
 // the thread's last error (platform/lasterror.h) on failure. A Printer is opened by one thread and
@@ -35,10 +48,30 @@ public:
         return 0;
     }
     virtual bool EndDocPrinter(Printer* printer) = 0;
+    // The spooler's id of the last document the printer ended; 0 when it has none.
+    virtual int SpoolerJobId(Printer* printer)
+    {
+        (void)printer;
+        return 0;
+    }
     // Releases the printer; a document that was started but not ended is cancelled.
     virtual bool ClosePrinter(Printer* printer) = 0;
     // The printers the spooler offers, in its own order.
     virtual bool EnumPrinters(QStringList* names) = 0;
+    // The states of the spooler's jobs with these ids (one that the spooler has forgotten is
+    // left out). False, with the last error, when the spooler cannot be asked. Any thread.
+    virtual bool JobStates(const std::vector<int>& ids, std::vector<SpoolerJobStatus>* states)
+    {
+        (void)ids;
+        states->clear();
+        return true;
+    }
+    // Cancels the spooler's job with this id. Any thread.
+    virtual bool CancelSpoolerJob(int id)
+    {
+        (void)id;
+        return false;
+    }
     // From any thread: ends at once every request of a job that has waited on the server for at
     // least `waited`; its printer's later calls then fail with ECANCELED without asking the server
     // again. For a stopped job that does not end, its server having hung. A spooler that never

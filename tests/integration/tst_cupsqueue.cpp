@@ -1,4 +1,6 @@
+#include "engine/jobfollower.h"
 #include "engine/printworker.h"
+#include "engine/sentjobs.h"
 #include "fakehost.h"
 #include "platform/cupsspooler.h"
 #include "testsupport.h"
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <QTemporaryDir>
+#include <optional>
 #include <QTest>
 
 // A queue and its runner printing to the sandbox, with what the window would be told.
@@ -194,6 +197,58 @@ private slots:
         ::kill(cupsd, SIGCONT);
         QTest::qWait(3000);
         QCOMPARE(CaptureFiles(), before);
+    }
+
+    // Every document handed over is followed at the spooler to its end: "Capture" completes;
+    // "Refuse" (nobody listens behind it) does not, with the spooler's reason; a job canceled
+    // from outside, or by the program, shows canceled; the entries outlive the model.
+    void jobsFollowedToTheirEnd()
+    {
+        CupsQueue q;
+        auto& [dir, queue, host, runner, cupsd] = q;
+        const QString path = dir.filePath(QStringLiteral("jobs"));
+        JobFollower follower;
+        std::optional<SentJobs> sent(std::in_place, path);
+        QObject::connect(&runner, &QueueRunner::documentHandedOver, [&](const SentJob& job) {
+            sent->Add(job);
+            follower.Follow(job.spoolerJobId);
+        });
+        QObject::connect(&follower, &JobFollower::jobChanged, [&](const SpoolerJobStatus& status) { sent->Update(status); });
+        const QByteArray label = PatternBytes(5000, 21);
+        queue.AppendJobRow(WriteFile(dir.filePath("label.prn"), label), "Capture");
+        queue.AppendJobRow(WriteFile(dir.filePath("nobody.prn"), "x"), "Refuse");
+        queue.AppendJobRow(WriteFile(dir.filePath("mine.prn"), "y"), "Refuse");
+        runner.OnStart();
+        QTRY_COMPARE_WITH_TIMEOUT(queue.rowCount(), 0, 20000);
+        QCOMPARE(sent->rowCount(), 3);
+        const auto jobOf = [&](const QString& name) -> const SentJob& {
+            for (int row = 0; row < sent->rowCount(); ++row) {
+                if (sent->Job(row).file.endsWith(name))
+                    return sent->Job(row);
+            }
+            return sent->Job(0);
+        };
+        QCOMPARE(jobOf("label.prn").bytes, quint64(label.size()));
+        QTRY_COMPARE_WITH_TIMEOUT(jobOf("label.prn").state, int(SpoolerJobStatus::Completed), 15000);
+        QVERIFY(jobOf("label.prn").reason.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(jobOf("nobody.prn").reason.contains("unavailable"), 15000);
+        QVERIFY(!jobOf("nobody.prn").Final());
+        QCOMPARE(sent->WaitingCount(), 2);
+
+        QCOMPARE(QProcess::execute(QStringLiteral("cancel"), {QString::number(jobOf("nobody.prn").spoolerJobId)}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(jobOf("nobody.prn").state, int(SpoolerJobStatus::Canceled), 15000);
+        QVERIFY(DefaultSpooler().CancelSpoolerJob(jobOf("mine.prn").spoolerJobId));
+        QTRY_COMPARE_WITH_TIMEOUT(jobOf("mine.prn").state, int(SpoolerJobStatus::Canceled), 15000);
+        QCOMPARE(sent->WaitingCount(), 0);
+        QTRY_COMPARE(follower.FollowedCount(), 0);
+
+        sent.reset();
+        const SentJobs again(path);
+        QCOMPARE(again.rowCount(), 3);
+        QVERIFY(again.Job(0).file.endsWith("mine.prn"));
+        QCOMPARE(again.Job(0).state, int(SpoolerJobStatus::Canceled));
+        QCOMPARE(again.Job(2).state, int(SpoolerJobStatus::Completed));
+        QCOMPARE(again.Job(2).bytes, quint64(label.size()));
     }
 };
 
