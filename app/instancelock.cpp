@@ -196,7 +196,7 @@ std::string SocketPath(std::string_view identity)
     return folder.empty() ? std::string() : folder + "/" + MappingName(identity);
 }
 
-int AcquireStartupLock(const std::string& path, bool inheritable)
+int AcquireStartupLock(const std::string& path, bool inheritable, int waitMs)
 {
     if (path.empty()) {
         errno = ENOENT;
@@ -206,7 +206,23 @@ int AcquireStartupLock(const std::string& path, bool inheritable)
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | (inheritable ? 0 : O_CLOEXEC), 0600);
     if (fd < 0)
         return -1;
-    while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    if (waitMs < 0) {
+        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        return fd;
+    }
+    // A first instance whose start-up hangs (a dead mount, a hung display) holds the lock: a
+    // later start gives up after its wait instead of waiting with it.
+    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            break;
+        if (Clock::now() >= deadline) {
+            close(fd);
+            errno = ETIMEDOUT;
+            return -1;
+        }
+        usleep(20000);
     }
     return fd;
 }

@@ -21,9 +21,10 @@ std::string LockPath(std::string_view identity);
 std::string MappingName(std::string_view identity);
 std::string SocketPath(std::string_view identity);
 
-// Waits for the start-up lock and returns its descriptor (-1 when the lock file cannot be made).
-// `inheritable` keeps it across exec, for a start that hands over to the program proper.
-int AcquireStartupLock(const std::string& path, bool inheritable = false);
+// Waits for the start-up lock and returns its descriptor (-1 when the lock file cannot be made,
+// or with ETIMEDOUT once `waitMs` has passed; a negative wait has no end). `inheritable` keeps it
+// across exec, for a start that hands over to the program proper.
+int AcquireStartupLock(const std::string& path, bool inheritable = false, int waitMs = -1);
 void ReleaseStartupLock(int fd);
 
 // Whether a first instance answers on the socket; a socket that refuses (its instance died) is

@@ -57,7 +57,13 @@ int main(int argc, char** argv)
         return 0;
     }
     const std::string lockPath = instance::LockPath(kInstanceIdentity);
-    const int lock = instance::AcquireStartupLock(lockPath, true);
+    // A start waits no longer for a hung instance than for one that does not answer.
+    constexpr int kStartWaitMs = 30000;
+    const int lock = instance::AcquireStartupLock(lockPath, true, kStartWaitMs);
+    if (lock < 0 && errno == ETIMEDOUT) {
+        std::fputs("vextrane: the running instance did not take the command line (it has not finished starting)\n", stderr);
+        return instance::kExitNotTaken;
+    }
     if (lock < 0) {
         instance::SayNoInstanceRule("lock", lockPath, errno);
         return instance::kExitNoInstanceRule;
@@ -68,7 +74,7 @@ int main(int argc, char** argv)
     if (const std::string reason = NothingQueuedReason(args); !reason.empty())
         std::fprintf(stderr, "vextrane: nothing queued: %s\n", reason.c_str());
     if (instance::FirstInstanceAnswers(socket)) {
-        const instance::ForwardResult result = instance::Forward(socket, instance::EncodeArguments(args), 30000);
+        const instance::ForwardResult result = instance::Forward(socket, instance::EncodeArguments(args), kStartWaitMs);
         if (instance::EndsAfterForward(result)) {
             instance::ReleaseStartupLock(lock);
             return instance::ExitStatusAfterForward(result);

@@ -4,7 +4,9 @@
 #include "app/errordialog.h"
 #include "app/passworddialog.h"
 #include "app/product.h"
+#include "engine/jobfollower.h"
 #include "engine/joblog.h"
+#include "engine/sentjobs.h"
 #include "frame/autostart.h"
 #include "frame/commandrouter.h"
 #include "frame/firstplacement.h"
@@ -22,6 +24,7 @@
 #include "res/stringtable.h"
 #include "scheduler/scheduler.h"
 #include "views/fileview.h"
+#include "views/jobspane.h"
 #include "views/outlookbar.h"
 #include "views/shellicons.h"
 #include "views/shelllistctrlview.h"
@@ -172,8 +175,16 @@ void CMainFrame::CreateDocks()
     m_contentsPane = new CFileView(m_folderTree, this);
     m_contentsPane->setAllowedAreas(Qt::AllDockWidgetAreas);
     addDockWidget(Qt::TopDockWidgetArea, m_contentsPane);
+    // Below the queue; what was sent in earlier runs and had not ended is followed again.
+    m_sentJobs = new SentJobs(SentJobs::DefaultPath(), this);
+    m_jobFollower = new JobFollower(this);
+    for (int id : m_sentJobs->Unfinished())
+        m_jobFollower->Follow(id);
+    m_jobsPane = new CJobsPane(m_sentJobs, this);
+    m_jobsPane->setAllowedAreas(Qt::AllDockWidgetAreas);
+    addDockWidget(Qt::BottomDockWidgetArea, m_jobsPane);
     resizeDocks({m_navigationPane}, {250}, Qt::Horizontal);
-    resizeDocks({m_contentsPane}, {220}, Qt::Vertical);
+    resizeDocks({m_contentsPane, m_jobsPane}, {220, 140}, Qt::Vertical);
     m_folderTree->setFocus();
 }
 
@@ -324,7 +335,8 @@ void CMainFrame::BindCommands()
     BindOption(ID_CHECK_WRITE_LOG, &CMainFrame::m_bWriteLog, Settings::kWriteLog);
 
     for (auto [id, pane] : {std::pair<unsigned, QDockWidget*>{ID_VIEW_NAVIGATION_PANE, m_navigationPane},
-                            std::pair<unsigned, QDockWidget*>{ID_VIEW_CONTENTS_PANE, m_contentsPane}}) {
+                            std::pair<unsigned, QDockWidget*>{ID_VIEW_CONTENTS_PANE, m_contentsPane},
+                            std::pair<unsigned, QDockWidget*>{ID_VIEW_JOBS_PANE, m_jobsPane}}) {
         QDockWidget* dock = pane;
         m_router->OnCommand(id, [dock] {
             dock->setVisible(!dock->isVisible());

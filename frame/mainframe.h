@@ -12,6 +12,9 @@ enum ListViewType : unsigned;
 struct IntSetting;
 class CommandRouter;
 class CFileView;
+class CJobsPane;
+class JobFollower;
+class SentJobs;
 class CMFCShellTreeCtrl;
 class COutlookBar;
 class RibbonBar;
@@ -32,6 +35,8 @@ public:
     CVextraneView* View() const { return m_view; }
     COutlookBar* NavigationPane() const { return m_navigationPane; }
     CFileView* ContentsPane() const { return m_contentsPane; }
+    CJobsPane* JobsPane() const { return m_jobsPane; }
+    SentJobs* Jobs() const { return m_sentJobs; }
     CMFCShellTreeCtrl* FolderTree() const { return m_folderTree; }
     TrayIcon* Tray() const { return m_tray; }
     // A click on the notification-area icon: shows a hidden window, brings a covered one forward,
@@ -132,6 +137,9 @@ private:
     COutlookBar* m_navigationPane = nullptr;
     CMFCShellTreeCtrl* m_folderTree = nullptr;
     CFileView* m_contentsPane = nullptr;
+    SentJobs* m_sentJobs = nullptr;
+    JobFollower* m_jobFollower = nullptr;
+    CJobsPane* m_jobsPane = nullptr;
     TrayIcon* m_tray = nullptr;
     bool m_exiting = false;
     bool m_taskbarButton = true;

@@ -2,15 +2,22 @@
 // scheduler's controls, the queue list's menu), what the runner reports, and the files the user
 // chooses in the panes or on the command line.
 #include "app/commandline.h"
+#include "engine/jobfollower.h"
 #include "engine/queuerunner.h"
+#include "engine/sentjobs.h"
 #include "frame/commandrouter.h"
 #include "frame/mainframe.h"
 #include "frame/ribbonbar.h"
 #include "frame/spinedit.h"
 #include "frame/statusbar.h"
+#include "platform/detachedcall.h"
+#include "platform/lasterror.h"
+#include "platform/reporterror.h"
+#include "platform/spooler.h"
 #include "res/commands.h"
 #include "scheduler/scheduler.h"
 #include "views/fileview.h"
+#include "views/jobspane.h"
 #include "views/listctrlview.h"
 #include "views/shelllistctrlview.h"
 #include "views/vextraneview.h"
@@ -63,6 +70,23 @@ void CMainFrame::ConnectQueue()
     connect(runner, &QueueRunner::printersNeeded, this, &CMainFrame::RequestPrinterList);
     connect(m_view->List(), &CMFCListCtrlView::filesDropped, this, &CMainFrame::InsertFiles);
     connect(m_contentsPane->List(), &CMFCShellListCtrlView::filesChosen, this, &CMainFrame::InsertFiles);
+
+    connect(runner, &QueueRunner::documentHandedOver, this, [this](const SentJob& job) {
+        m_sentJobs->Add(job);
+        m_jobFollower->Follow(job.spoolerJobId);
+    });
+    connect(m_jobFollower, &JobFollower::jobChanged, m_sentJobs, &SentJobs::Update);
+    connect(m_jobsPane, &CJobsPane::cancelRequested, this, [](int spoolerJobId) {
+        // The follower sees the job end; a hung server holds up only this thread.
+        RunDetached([spoolerJobId] {
+            if (!DefaultSpooler().CancelSpoolerJob(spoolerJobId))
+                ReportError(GetLastPlatformError(), QStringLiteral("::SetJob"));
+        });
+    });
+    connect(m_jobsPane, &CJobsPane::printAgainRequested, this, [this](const SentJob& job) {
+        m_view->Queue()->AppendJobRow(job.file, job.printer, job.escCommands);
+        m_view->Runner()->StartNextJob();
+    });
 }
 
 void CMainFrame::UpdateJobOptions()

@@ -74,7 +74,9 @@ void MinimizeToTaskbar(QWidget* window)
 {
     xcb_connection_t* c = X11Connection();
     const xcb_atom_t changeState = c ? X11Atom(c, "WM_CHANGE_STATE") : xcb_atom_t(XCB_ATOM_NONE);
-    if (changeState == XCB_ATOM_NONE || !window->isVisible() || !Managed(c, xcb_window_t(window->winId()))) {
+    // Qt's own request serves every window that is not maximised.
+    if (changeState == XCB_ATOM_NONE || !window->isMaximized() || !window->isVisible()
+        || !Managed(c, xcb_window_t(window->winId()))) {
         window->showMinimized();
         return;
     }

@@ -14,6 +14,7 @@ const std::vector<CommandInfo>& Commands()
         {ID_HELP_INDEX, "ID_HELP_INDEX", "Help", "A", K::Button, "help-contents", "help"},
         {ID_VIEW_NAVIGATION_PANE, "ID_VIEW_NAVIGATION_PANE", "Navigation Pane", "N", K::CheckBox, nullptr, nullptr},
         {ID_VIEW_CONTENTS_PANE, "ID_VIEW_CONTENTS_PANE", "Contents Pane", "C", K::CheckBox, nullptr, nullptr},
+        {ID_VIEW_JOBS_PANE, "ID_VIEW_JOBS_PANE", "Jobs Pane", "J", K::CheckBox, nullptr, nullptr},
         {ID_VIEW_STATUS_BAR, "ID_VIEW_STATUS_BAR", "Status Bar", "B", K::CheckBox, nullptr, nullptr},
         {ID_VIEW_UP, "ID_VIEW_UP", "Up", "U", K::Button, "go-up", "up"},
         {IDR_VIEW_STYLE, "IDR_VIEW_STYLE", "Style", "S", K::Menu, "view-list-details", "details"},
@@ -64,7 +65,7 @@ const RibbonDefinition& Ribbon()
             {"Home", "H",
              {
                  {"View", "ZV",
-                  {{ID_VIEW_NAVIGATION_PANE, {}}, {ID_VIEW_CONTENTS_PANE, {}}, {ID_VIEW_STATUS_BAR, {}},
+                  {{ID_VIEW_NAVIGATION_PANE, {}}, {ID_VIEW_CONTENTS_PANE, {}}, {ID_VIEW_JOBS_PANE, {}}, {ID_VIEW_STATUS_BAR, {}},
                    {ID_VIEW_UP, {}, true},
                    {IDR_VIEW_STYLE, {ID_VIEW_LARGEICON, ID_VIEW_SMALLICON, ID_VIEW_LIST, ID_VIEW_DETAILS}},
                    {ID_VIEW_REFRESH, {}}}},

@@ -406,6 +406,28 @@ private slots:
         Stop(first);
     }
 
+    // An instance whose start-up hangs (its window's thread waiting on a dead mount, a hung
+    // display) holds the start-up lock, here held by the test: a start gives up after its 30 s,
+    // says so, and neither prints nor becomes an instance later.
+    void startDoesNotWaitForAHungStartUp()
+    {
+        const int held = instance::AcquireStartupLock(instance::LockPath(kInstanceIdentity));
+        QVERIFY(held >= 0);
+        auto release = qScopeGuard([held] { instance::ReleaseStartupLock(held); });
+        const QStringList before = CaptureFiles();
+        QElapsedTimer clock;
+        clock.start();
+        QProcess* given = Start({"/f", WriteFile(m_dir.filePath("hung.prn"), "not now"), "/pr", "Capture"}, this, false);
+        QVERIFY(given->waitForFinished(45000));
+        QVERIFY2(clock.elapsed() >= 29000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(given->exitCode(), instance::kExitNotTaken);
+        QCOMPARE(given->readAllStandardError(),
+                 QByteArray("vextrane: the running instance did not take the command line (it has not finished starting)\n"));
+        release.dismiss();
+        instance::ReleaseStartupLock(held);
+        QCOMPARE(NewCaptures(before, 1, 3000), QList<QByteArray>());
+    }
+
     // Asked in a terminal: answered there, and nothing is started.
     void helpAndVersionInATerminal_data()
     {
