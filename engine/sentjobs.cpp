@@ -211,6 +211,8 @@ QVariant SentJobs::data(const QModelIndex& index, int role) const
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ToolTipRole && index.column() == File)
         return job.file;
+    if (role == Qt::ToolTipRole && index.column() == Reason && !job.reason.isEmpty())
+        return job.reason;
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {

@@ -25,7 +25,12 @@ CJobsPane::CJobsPane(SentJobs* jobs, QWidget* parent)
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setTextElideMode(Qt::ElideMiddle);
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_view->header()->setStretchLastSection(true);
+    QHeaderView* header = m_view->header();
+    header->setStretchLastSection(true);
+    // At most 1,000 rows: measuring them costs little, and a date is never cut.
+    for (int column : {SentJobs::Sent, SentJobs::Bytes, SentJobs::State})
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    header->resizeSection(SentJobs::File, 200);
     m_view->setAccessibleName(tr("Jobs sent to the spooler"));
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex index = m_view->indexAt(at);

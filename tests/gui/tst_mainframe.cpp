@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "app/passworddialog.h"
 #include "engine/printworker.h"
+#include "engine/sentjobs.h"
 #include "frame/commandrouter.h"
 #include "frame/firstplacement.h"
 #include "frame/mainframe.h"
@@ -16,6 +17,7 @@
 #include "testsupport.h"
 #include "views/fileview.h"
 #include "views/listctrlview.h"
+#include "views/jobspane.h"
 #include "views/outlookbar.h"
 #include "version.h"
 #include "views/vextraneview.h"
@@ -335,6 +337,60 @@ private slots:
         frame.ExitApplication();
         QVERIFY(!frame.OnForwardedCommandLine(job));
         QCOMPARE(frame.View()->Queue()->rowCount(), 1);
+    }
+
+    // The jobs pane shows what became of each job at the spooler: completed, waiting with the
+    // spooler's reason, canceled from the pane; "Print Again" queues the same job; the pane
+    // and its entries are there again at the next start.
+    void jobsPaneFollowsTheSpooler()
+    {
+        ReportRecorder reports;
+        const QString label = WriteFile(m_dir.filePath("pane label.prn"), "label for the pane");
+        int earlier = 0;
+        {
+            CMainFrame frame;
+            frame.resize(1100, 760);
+            QVERIFY(frame.JobsPane()->isVisibleTo(&frame));
+            SentJobs* jobs = frame.Jobs();
+            earlier = jobs->rowCount(); // sent by the tests before
+            const QStringList before = CaptureFiles();
+            const SwitchTable print = ParseCommandLineArgs({"vextrane", "/f", label, "/pr", "Capture", "/esc", "x1bx40"});
+            QVERIFY(frame.OnForwardedCommandLine(print));
+            for (const char* name : {"to nobody.prn", "cancel me.prn"})
+                QVERIFY(frame.OnForwardedCommandLine(ParseCommandLineArgs({"vextrane", "/f", WriteFile(m_dir.filePath(name), "x"), "/pr", "Refuse"})));
+            QTRY_COMPARE_WITH_TIMEOUT(jobs->rowCount(), earlier + 3, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(jobs->Job(2).state, int(SpoolerJobStatus::Completed), 15000);
+            QCOMPARE(WaitForNewCapture(before), std::optional<QByteArray>("\x1b\x40label for the pane"));
+            QTRY_VERIFY_WITH_TIMEOUT(jobs->Job(1).reason.contains("unavailable"), 15000);
+            QCOMPARE(jobs->Job(0).file, m_dir.filePath("cancel me.prn"));
+            emit frame.JobsPane()->cancelRequested(jobs->Job(0).spoolerJobId);
+            QTRY_COMPARE_WITH_TIMEOUT(jobs->Job(0).state, int(SpoolerJobStatus::Canceled), 15000);
+            QCOMPARE(jobs->data(jobs->index(0, SentJobs::State)).toString(), "Canceled");
+            QCOMPARE(jobs->data(jobs->index(2, SentJobs::State)).toString(), "Completed");
+            QVERIFY(jobs->data(jobs->index(1, SentJobs::Reason)).toString().contains("unavailable"));
+            QVERIFY(frame.grab().save(QStringLiteral("jobs-pane.png")));
+
+            QVERIFY(frame.Router()->Execute(ID_BUTTON_PAUSE)); // hold the row to look at it
+            emit frame.JobsPane()->printAgainRequested(jobs->Job(2));
+            QCOMPARE(frame.View()->Queue()->rowCount(), 1);
+            const QueueRow& again = frame.View()->Queue()->Row(0);
+            QCOMPARE(again.file, label);
+            QCOMPARE(again.printer, "Capture");
+            QCOMPARE(again.escCommands, "x1bx40");
+            QVERIFY(frame.Router()->Execute(ID_DELETE_ALL_ITEMS));
+
+            // The waiting job goes, so that later tests find the queue idle.
+            QVERIFY(DefaultSpooler().CancelSpoolerJob(jobs->Job(1).spoolerJobId));
+            QVERIFY(frame.Router()->Execute(ID_VIEW_JOBS_PANE));
+            QVERIFY(!frame.JobsPane()->isVisibleTo(&frame));
+            QVERIFY(frame.Router()->Execute(ID_VIEW_JOBS_PANE));
+            frame.ExitApplication();
+        }
+        CMainFrame frame;
+        QCOMPARE(frame.Jobs()->rowCount(), earlier + 3);
+        QCOMPARE(frame.Jobs()->Job(2).file, label);
+        QVERIFY(frame.JobsPane()->isVisibleTo(&frame));
+        QVERIFY2(reports.Reports().isEmpty(), reports.Reports().isEmpty() ? "" : qPrintable(reports.Reports()[0].details));
     }
 
     // Files dropped from a file manager are queued with the selected printer and print byte for
