@@ -16,9 +16,11 @@ QVariant QueueModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount)
         return {};
+    const QueueRow& row = m_rows[size_t(index.row())];
+    if (index.column() == FileColumn && (role == FailureRole || (role == Qt::ToolTipRole && !row.failure.isEmpty())))
+        return role == FailureRole ? row.failure : row.file + QLatin1Char('\n') + row.failure;
     if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)
         return {};
-    const QueueRow& row = m_rows[size_t(index.row())];
     switch (index.column()) {
     case FileColumn:
         return row.file;
@@ -60,7 +62,7 @@ uint64_t QueueModel::AppendJobRow(const QString& file, const QString& printer, c
 {
     const int row = rowCount();
     beginInsertRows({}, row, row);
-    m_rows.push_back({m_nextId, file, printer, escCommands});
+    m_rows.push_back({m_nextId, file, printer, escCommands, {}});
     endInsertRows();
     emit headerDataChanged(Qt::Horizontal, FileColumn, FileColumn);
     return m_nextId++;
@@ -74,7 +76,7 @@ void QueueModel::AppendJobRows(const QStringList& files, const QString& printer,
     beginInsertRows({}, row, row + int(files.size()) - 1);
     m_rows.reserve(m_rows.size() + size_t(files.size()));
     for (const QString& file : files)
-        m_rows.push_back({m_nextId++, file, printer, escCommands});
+        m_rows.push_back({m_nextId++, file, printer, escCommands, {}});
     endInsertRows();
     emit headerDataChanged(Qt::Horizontal, FileColumn, FileColumn);
 }
@@ -133,4 +135,13 @@ void QueueModel::RemoveAll()
     m_rows.clear();
     endResetModel();
     emit headerDataChanged(Qt::Horizontal, FileColumn, FileColumn);
+}
+
+void QueueModel::SetFailure(uint64_t id, const QString& failure)
+{
+    const std::optional<int> row = RowOf(id);
+    if (!row || m_rows[size_t(*row)].failure == failure)
+        return;
+    m_rows[size_t(*row)].failure = failure;
+    emit dataChanged(index(*row, FileColumn), index(*row, FileColumn), {FailureRole, Qt::ToolTipRole});
 }

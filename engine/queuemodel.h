@@ -13,6 +13,8 @@ struct QueueRow {
     QString file;
     QString printer;
     QString escCommands;
+    // Why the row's last job failed; empty once it starts again.
+    QString failure;
 };
 
 // The print queue: rows in the order they were appended. Lives on the GUI thread only.
@@ -20,6 +22,8 @@ class QueueModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { FileColumn = 0, PrinterColumn = 1, EscColumn = 2, ColumnCount = 3 };
+    // The failure of the row's last job, for its file column (its tooltip says it too).
+    static constexpr int FailureRole = Qt::UserRole + 1;
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -36,6 +40,8 @@ public:
     const QueueRow& Row(int row) const { return m_rows[size_t(row)]; }
     // The row that carries the identity, if it is still in the queue.
     std::optional<int> RowOf(uint64_t id) const;
+    // Marks the row with the failure of its job (empty: no failure); nothing if it is gone.
+    void SetFailure(uint64_t id, const QString& failure);
     void RemoveAll();
     // Removes the rows at these indexes (any order, repeats allowed) in one pass: a range at a
     // time from the bottom up, or, for a scattered many, in one reset.

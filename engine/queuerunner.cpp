@@ -5,6 +5,7 @@
 #include "engine/printworker.h"
 #include "platform/eventloop.h"
 #include "platform/filename.h"
+#include "platform/reporterror.h"
 #include "platform/settingsstore.h"
 #include "platform/spooler.h"
 #include "res/stringtable.h"
@@ -85,6 +86,7 @@ void QueueRunner::StartNextJob()
     // The oldest row, whatever the list shows; the job remembers which row it is.
     const QueueRow& row = m_queue->Row(0);
     m_jobRowId = row.id;
+    m_queue->SetFailure(row.id, {});
     MakeJobRecord(row, *m_printers);
     emit jobStarted(m_job.strFile);
     // Set before the worker starts, so a second Start meanwhile cannot start another one.
@@ -186,8 +188,12 @@ void QueueRunner::OnJobNotify(int code, int64_t lParam)
         emit jobEnded();
         if (m_job.strPrinter != m_options.selectedPrinter)
             emit printerShown(m_options.selectedPrinter);
-        if (lParam != 0)
+        if (lParam != 0) {
+            // The row on top says why nothing moves, also once the report is closed.
+            const ErrorReport report = LastReport();
+            m_queue->SetFailure(m_jobRowId, report.content + QLatin1Char(' ') + report.details);
             break;
+        }
         // Only the row that printed goes; if the user deleted it meanwhile, nothing does.
         if (const std::optional<int> row = m_queue->RowOf(m_jobRowId))
             m_queue->removeRows(*row, 1);

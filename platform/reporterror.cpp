@@ -4,8 +4,8 @@
 #include "platform/lasterror.h"
 #include "res/stringtable.h"
 
-#include <mutex>
 #include <cstdio>
+#include <mutex>
 
 namespace {
 std::mutex g_presenterMutex;
@@ -75,10 +75,26 @@ void ReportCommandFailure(uint32_t hresult)
     PresentReport(report);
 }
 
+namespace {
+std::mutex g_lastReportMutex;
+ErrorReport g_lastReport;
+}
+
+ErrorReport LastReport()
+{
+    const std::lock_guard lock(g_lastReportMutex);
+    return g_lastReport;
+}
+
 void ReportError(uint32_t code, const QString& operation)
 {
     // The text is read here: the stored last error belongs to the calling thread.
-    PresentReport(BuildErrorReport(code, operation));
+    const ErrorReport report = BuildErrorReport(code, operation);
+    {
+        const std::lock_guard lock(g_lastReportMutex);
+        g_lastReport = report;
+    }
+    PresentReport(report);
 }
 
 void PresentReport(const ErrorReport& report)

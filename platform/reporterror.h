@@ -40,6 +40,9 @@ ErrorReport TaskDialogFromStrings(unsigned instructionId, unsigned contentId, un
 // "Command failed." where there is none.
 void ReportCommandFailure(uint32_t hresult);
 
+// The last report made, from any thread: what a failed job's row says.
+ErrorReport LastReport();
+
 // Reports a failed operation with its error code. From any thread: off the GUI thread the report
 // is handed to the GUI thread and the caller waits until it is closed.
 void ReportError(uint32_t code, const QString& operation);

@@ -8,7 +8,10 @@
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QIcon>
 #include <QMimeData>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QUrl>
 #include <sys/stat.h>
 
@@ -41,6 +44,23 @@ QStringList ExistingFiles(const QList<QByteArray>& paths)
     return files;
 }
 
+// A row whose job failed shows a warning sign before its file; its tooltip says why.
+class FailureDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() != QueueModel::FileColumn || index.data(QueueModel::FailureRole).toString().isEmpty())
+            return;
+        const QWidget* view = option->widget;
+        option->icon = QIcon::fromTheme(QStringLiteral("dialog-warning"),
+                                        view->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, view));
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->decorationSize = QSize(16, 16);
+    }
+};
+
 // How long a drag waits to learn whether it carries files; a mount that does not answer in that
 // time is given the benefit of the doubt.
 constexpr std::chrono::milliseconds kDragLookWait{150};
@@ -63,6 +83,7 @@ CMFCListCtrlView::CMFCListCtrlView(QueueModel* model, QWidget* parent)
 {
     setObjectName(QStringLiteral("queueList"));
     setModel(model);
+    setItemDelegate(new FailureDelegate(this));
     setShowGrid(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -379,6 +379,14 @@ private slots:
             QCOMPARE(again.escCommands, "x1bx40");
             QVERIFY(frame.Router()->Execute(ID_DELETE_ALL_ITEMS));
 
+            // A row that fails stays on top with a warning sign.
+            frame.View()->Queue()->AppendJobRow(label, QStringLiteral("Zebra-Typo"));
+            QVERIFY(frame.Router()->Execute(ID_BUTTON_START));
+            QTRY_VERIFY(!frame.View()->Queue()->Row(0).failure.isEmpty());
+            QCOMPARE(reports.Reports().size(), 1);
+            QVERIFY(frame.View()->grab().save(QStringLiteral("failed-row.png")));
+            QVERIFY(frame.Router()->Execute(ID_DELETE_ALL_ITEMS));
+
             // The waiting job goes, so that later tests find the queue idle.
             QVERIFY(DefaultSpooler().CancelSpoolerJob(jobs->Job(1).spoolerJobId));
             QVERIFY(frame.Router()->Execute(ID_VIEW_JOBS_PANE));
@@ -390,7 +398,7 @@ private slots:
         QCOMPARE(frame.Jobs()->rowCount(), earlier + 3);
         QCOMPARE(frame.Jobs()->Job(2).file, label);
         QVERIFY(frame.JobsPane()->isVisibleTo(&frame));
-        QVERIFY2(reports.Reports().isEmpty(), reports.Reports().isEmpty() ? "" : qPrintable(reports.Reports()[0].details));
+        QCOMPARE(reports.Reports().size(), 1); // the unknown printer's
     }
 
     // Files dropped from a file manager are queued with the selected printer and print byte for

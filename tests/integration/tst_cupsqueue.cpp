@@ -81,6 +81,10 @@ private slots:
         QVERIFY2(reports.Reports()[0].content.contains("\"Zebra-Typo\""), qPrintable(reports.Reports()[0].content));
         QCOMPARE(queue.rowCount(), 1);
         QCOMPARE(queue.Row(0).printer, QStringLiteral("Zebra-Typo"));
+        // The row says why nothing moves, in its tooltip too.
+        const QModelIndex top = queue.index(0, QueueModel::FileColumn);
+        QVERIFY2(top.data(QueueModel::FailureRole).toString().contains("\"Zebra-Typo\""), qPrintable(top.data(QueueModel::FailureRole).toString()));
+        QVERIFY(top.data(Qt::ToolTipRole).toString().contains("::OpenPrinter"));
         QTest::qWait(1000);
         QCOMPARE(CaptureFiles(), before);
 
