@@ -59,6 +59,8 @@ SentJobs::SentJobs(const QString& path, QObject* parent)
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelayMs);
     connect(&m_saveTimer, &QTimer::timeout, this, &SentJobs::Save);
+    m_stuckCheck.setInterval(1000);
+    connect(&m_stuckCheck, &QTimer::timeout, this, &SentJobs::CheckStuck);
     Load();
 }
 
@@ -172,9 +174,47 @@ bool SentJobs::Update(const SpoolerJobStatus& status)
         job.reason = status.reason;
         emit dataChanged(index(row, State), index(row, Reason));
         Changed();
+        if (job.state == SpoolerJobStatus::Aborted
+            || (job.state == SpoolerJobStatus::Canceled && !m_canceledHere.contains(job.spoolerJobId)))
+            Alert(job);
+        if (!job.Final() && !job.reason.isEmpty()) {
+            if (!m_stuckSince.contains(job.spoolerJobId))
+                m_stuckSince.insert(job.spoolerJobId, QDateTime::currentMSecsSinceEpoch());
+            if (!m_stuckCheck.isActive())
+                m_stuckCheck.start();
+        } else {
+            m_stuckSince.remove(job.spoolerJobId);
+        }
         return true;
     }
     return false;
+}
+
+void SentJobs::Alert(const SentJob& job)
+{
+    if (m_alerted.contains(job.spoolerJobId))
+        return;
+    m_alerted.insert(job.spoolerJobId);
+    emit jobNeedsAttention(job);
+}
+
+void SentJobs::CheckStuck()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (auto it = m_stuckSince.begin(); it != m_stuckSince.end();) {
+        if (now - it.value() < kStuckMs) {
+            ++it;
+            continue;
+        }
+        const int id = it.key();
+        it = m_stuckSince.erase(it);
+        for (const SentJob& job : std::as_const(m_jobs)) {
+            if (job.spoolerJobId == id && !job.Final())
+                Alert(job);
+        }
+    }
+    if (m_stuckSince.isEmpty())
+        m_stuckCheck.stop();
 }
 
 QList<int> SentJobs::Unfinished() const

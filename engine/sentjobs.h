@@ -3,7 +3,9 @@
 #include "platform/spooler.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -48,6 +50,10 @@ public:
     int WaitingCount() const;
     // Writes the file now.
     bool Save();
+    // The program cancels this job itself: its end is no news.
+    void MarkCanceledHere(int spoolerJobId) { m_canceledHere.insert(spoolerJobId); }
+    // A job that does not move for this long with a reason from the spooler needs attention.
+    static constexpr int kStuckMs = 5000;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -56,13 +62,23 @@ public:
 
 signals:
     void waitingCountChanged(int count);
+    // Once per job and run: it ended aborted, or canceled by someone else, or it has not moved
+    // for kStuckMs with a reason from the spooler.
+    void jobNeedsAttention(const SentJob& job);
 
 private:
     void Load();
     void Changed();
+    void CheckStuck();
+    void Alert(const SentJob& job);
 
     QString m_path;
     QList<SentJob> m_jobs;
     QTimer m_saveTimer;
     int m_waiting = 0;
+    // Since when each job that does not move has had a reason; checked while there are any.
+    QHash<int, qint64> m_stuckSince;
+    QTimer m_stuckCheck;
+    QSet<int> m_alerted;
+    QSet<int> m_canceledHere;
 };

@@ -15,6 +15,7 @@ class CFileView;
 class CJobsPane;
 class JobFollower;
 class SentJobs;
+struct SentJob;
 class CMFCShellTreeCtrl;
 class COutlookBar;
 class RibbonBar;
@@ -36,6 +37,9 @@ public:
     COutlookBar* NavigationPane() const { return m_navigationPane; }
     CFileView* ContentsPane() const { return m_contentsPane; }
     CJobsPane* JobsPane() const { return m_jobsPane; }
+    // A sent job that went wrong is told at the notification-area icon; how many were told.
+    void AlertJob(const SentJob& job);
+    int AlertCount() const { return m_alerts; }
     SentJobs* Jobs() const { return m_sentJobs; }
     CMFCShellTreeCtrl* FolderTree() const { return m_folderTree; }
     TrayIcon* Tray() const { return m_tray; }
@@ -140,6 +144,7 @@ private:
     SentJobs* m_sentJobs = nullptr;
     JobFollower* m_jobFollower = nullptr;
     CJobsPane* m_jobsPane = nullptr;
+    int m_alerts = 0;
     TrayIcon* m_tray = nullptr;
     bool m_exiting = false;
     bool m_taskbarButton = true;

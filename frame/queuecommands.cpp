@@ -10,6 +10,7 @@
 #include "frame/ribbonbar.h"
 #include "frame/spinedit.h"
 #include "frame/statusbar.h"
+#include "frame/trayicon.h"
 #include "platform/detachedcall.h"
 #include "platform/lasterror.h"
 #include "platform/reporterror.h"
@@ -22,6 +23,7 @@
 #include "views/shelllistctrlview.h"
 #include "views/vextraneview.h"
 
+#include <QFileInfo>
 #include <QProgressBar>
 #include <algorithm>
 
@@ -76,7 +78,11 @@ void CMainFrame::ConnectQueue()
         m_jobFollower->Follow(job.spoolerJobId);
     });
     connect(m_jobFollower, &JobFollower::jobChanged, m_sentJobs, &SentJobs::Update);
-    connect(m_jobsPane, &CJobsPane::cancelRequested, this, [](int spoolerJobId) {
+    connect(m_sentJobs, &SentJobs::waitingCountChanged, m_statusBar, &StatusBar::SetWaitingJobs);
+    m_statusBar->SetWaitingJobs(m_sentJobs->WaitingCount());
+    connect(m_sentJobs, &SentJobs::jobNeedsAttention, this, &CMainFrame::AlertJob);
+    connect(m_jobsPane, &CJobsPane::cancelRequested, this, [this](int spoolerJobId) {
+        m_sentJobs->MarkCanceledHere(spoolerJobId);
         // The follower sees the job end; a hung server holds up only this thread.
         RunDetached([spoolerJobId] {
             if (!DefaultSpooler().CancelSpoolerJob(spoolerJobId))
@@ -87,6 +93,17 @@ void CMainFrame::ConnectQueue()
         m_view->Queue()->AppendJobRow(job.file, job.printer, job.escCommands);
         m_view->Runner()->StartNextJob();
     });
+}
+
+void CMainFrame::AlertJob(const SentJob& job)
+{
+    // Once per job, at the icon: the file, the printer and the spooler's word for it.
+    NOTIFYICONDATA nid = m_nid;
+    nid.uFlags = NIF_INFO;
+    nid.szInfoTitle = QStringLiteral("%1: %2").arg(SentJobs::StateText(job.state), job.printer);
+    nid.szInfo = QFileInfo(job.file).fileName() + (job.reason.isEmpty() ? QString() : QStringLiteral("\n") + job.reason);
+    m_alerts++;
+    m_tray->Request(NIM_MODIFY, nid);
 }
 
 void CMainFrame::UpdateJobOptions()

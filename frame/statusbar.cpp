@@ -17,6 +17,7 @@ StatusBar::StatusBar(QWidget* parent)
     , m_completion(new QLabel(QueueRunner::CompletionText(0)))
     , m_progress(new QProgressBar)
     , m_dateTime(new QLabel(ClockText(QDateTime::currentDateTime())))
+    , m_waiting(new QLabel)
     , m_clock(new QTimer(this))
 {
     setObjectName(QStringLiteral("statusBar"));
@@ -35,6 +36,9 @@ StatusBar::StatusBar(QWidget* parent)
     for (QLabel* pane : {m_completion, m_dateTime})
         pane->setToolTip(QString());
     addWidget(m_information, 1);
+    m_waiting->setObjectName(QStringLiteral("waitingPane"));
+    m_waiting->hide();
+    addPermanentWidget(m_waiting);
     addPermanentWidget(m_completion);
     addPermanentWidget(m_progress);
     addPermanentWidget(m_dateTime);
@@ -42,6 +46,12 @@ StatusBar::StatusBar(QWidget* parent)
     m_clock->setInterval(1000);
     connect(m_clock, &QTimer::timeout, this, &StatusBar::ShowTime);
     m_clock->start();
+}
+
+void StatusBar::SetWaitingJobs(int count)
+{
+    m_waiting->setText(count == 1 ? tr("1 job waiting at the spooler") : tr("%1 jobs waiting at the spooler").arg(count));
+    m_waiting->setVisible(count > 0);
 }
 
 void StatusBar::ShowTime()

@@ -18,6 +18,9 @@ public:
 
     void SetInformationText(const QString& text);
     void SetCompletionText(const QString& text);
+    // How many sent jobs still wait at the spooler; nothing shows while none does.
+    void SetWaitingJobs(int count);
+    QLabel* WaitingPane() const { return m_waiting; }
     QProgressBar* ProgressBar() const { return m_progress; }
     ElidedLabel* InformationPane() const { return m_information; }
     QLabel* CompletionPane() const { return m_completion; }
@@ -40,5 +43,6 @@ private:
     QLabel* m_completion;
     QProgressBar* m_progress;
     QLabel* m_dateTime;
+    QLabel* m_waiting;
     QTimer* m_clock;
 };

@@ -363,8 +363,15 @@ private slots:
             QCOMPARE(WaitForNewCapture(before), std::optional<QByteArray>("\x1b\x40label for the pane"));
             QTRY_VERIFY_WITH_TIMEOUT(jobs->Job(1).reason.contains("unavailable"), 15000);
             QCOMPARE(jobs->Job(0).file, m_dir.filePath("cancel me.prn"));
+            QTRY_COMPARE(frame.StatusPanes()->WaitingPane()->text(), "2 jobs waiting at the spooler");
+            // Told once at the icon when it has not moved for a while, never again.
+            QTRY_VERIFY_WITH_TIMEOUT(frame.AlertCount() >= 1, 2 * SentJobs::kStuckMs + 5000);
+            const int alerts = frame.AlertCount();
             emit frame.JobsPane()->cancelRequested(jobs->Job(0).spoolerJobId);
             QTRY_COMPARE_WITH_TIMEOUT(jobs->Job(0).state, int(SpoolerJobStatus::Canceled), 15000);
+            QTRY_COMPARE(frame.StatusPanes()->WaitingPane()->text(), "1 job waiting at the spooler");
+            QTest::qWait(2000);
+            QCOMPARE(frame.AlertCount(), alerts); // canceled here: no news
             QCOMPARE(jobs->data(jobs->index(0, SentJobs::State)).toString(), "Canceled");
             QCOMPARE(jobs->data(jobs->index(2, SentJobs::State)).toString(), "Completed");
             QVERIFY(jobs->data(jobs->index(1, SentJobs::Reason)).toString().contains("unavailable"));
@@ -389,6 +396,8 @@ private slots:
 
             // The waiting job goes, so that later tests find the queue idle.
             QVERIFY(DefaultSpooler().CancelSpoolerJob(jobs->Job(1).spoolerJobId));
+            QTRY_COMPARE_WITH_TIMEOUT(jobs->Job(1).state, int(SpoolerJobStatus::Canceled), 15000);
+            QVERIFY(!frame.StatusPanes()->WaitingPane()->isVisibleTo(&frame));
             QVERIFY(frame.Router()->Execute(ID_VIEW_JOBS_PANE));
             QVERIFY(!frame.JobsPane()->isVisibleTo(&frame));
             QVERIFY(frame.Router()->Execute(ID_VIEW_JOBS_PANE));
