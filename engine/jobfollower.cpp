@@ -64,6 +64,12 @@ void JobFollower::OnAnswer(bool answered, const std::vector<SpoolerJobStatus>& s
     // Ended, or forgotten by the spooler: no longer asked for.
     for (int id : asked) {
         const auto it = std::find_if(states.begin(), states.end(), [id](const SpoolerJobStatus& s) { return s.id == id; });
+        if (it == states.end()) {
+            SpoolerJobStatus forgotten;
+            forgotten.id = id;
+            forgotten.state = SpoolerJobStatus::Forgotten;
+            emit jobChanged(forgotten);
+        }
         if (it == states.end() || SpoolerJobStatus::IsFinal(it->state)) {
             m_followed.removeOne(id);
             m_last.remove(id);

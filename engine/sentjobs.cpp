@@ -85,6 +85,7 @@ QString SentJobs::StateText(int state)
     case SpoolerJobStatus::Canceled: return tr("Canceled");
     case SpoolerJobStatus::Aborted: return tr("Aborted");
     case SpoolerJobStatus::Completed: return tr("Completed");
+    case SpoolerJobStatus::Forgotten: return tr("Unknown to the spooler");
     }
     return tr("Unknown");
 }

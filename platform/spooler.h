@@ -10,7 +10,9 @@
 
 // A document's job at the spooler, as IPP numbers its states.
 struct SpoolerJobStatus {
-    enum State { Pending = 3, Held = 4, Processing = 5, Stopped = 6, Canceled = 7, Aborted = 8, Completed = 9 };
+    // Forgotten: the spooler no longer knows the job (its history was cleared); nothing more
+    // will be learnt of it.
+    enum State { Pending = 3, Held = 4, Processing = 5, Stopped = 6, Canceled = 7, Aborted = 8, Completed = 9, Forgotten = 10 };
     int id = 0;
     int state = Pending;
     // Why it does not move or why it ended, in the spooler's words; empty when all is well.

@@ -246,13 +246,23 @@ private slots:
         QCOMPARE(sent->WaitingCount(), 0);
         QTRY_COMPARE(follower.FollowedCount(), 0);
 
+        // A job the spooler no longer knows (its history cleared) waits no more.
+        SentJob ghost;
+        ghost.file = dir.filePath("ghost.prn");
+        ghost.spoolerJobId = 999999;
+        sent->Add(ghost);
+        follower.Follow(ghost.spoolerJobId);
+        QCOMPARE(sent->WaitingCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(jobOf("ghost.prn").state, int(SpoolerJobStatus::Forgotten), 15000);
+        QCOMPARE(sent->WaitingCount(), 0);
+
         sent.reset();
         const SentJobs again(path);
-        QCOMPARE(again.rowCount(), 3);
-        QVERIFY(again.Job(0).file.endsWith("mine.prn"));
-        QCOMPARE(again.Job(0).state, int(SpoolerJobStatus::Canceled));
-        QCOMPARE(again.Job(2).state, int(SpoolerJobStatus::Completed));
-        QCOMPARE(again.Job(2).bytes, quint64(label.size()));
+        QCOMPARE(again.rowCount(), 4);
+        QVERIFY(again.Job(1).file.endsWith("mine.prn"));
+        QCOMPARE(again.Job(1).state, int(SpoolerJobStatus::Canceled));
+        QCOMPARE(again.Job(3).state, int(SpoolerJobStatus::Completed));
+        QCOMPARE(again.Job(3).bytes, quint64(label.size()));
     }
 };
 
