@@ -1,3 +1,4 @@
+#include "app/instancelock.h"
 #include "engine/printworker.h"
 #include "engine/queuerunner.h"
 #include "frame/commandrouter.h"
@@ -860,18 +861,24 @@ private slots:
             return start.waitForFinished(20000) && start.exitCode() == 0
                 && WaitForNewCapture(before) == std::optional<QByteArray>("label bytes\n");
         };
+        // Started, and the instance once its socket is there: a start before then would race it
+        // for the instance's place.
+        const QString socket = QString::fromStdString(instance::SocketPath(kInstanceIdentity));
+        const auto startInstance = [&socket](QProcess& program) {
+            program.start(QStringLiteral(VEXTRANE_BINARY), {});
+            return program.waitForStarted() && QTest::qWaitFor([&socket] { return QFile::exists(socket); }, 20000);
+        };
         QProcess instance;
-        instance.start(QStringLiteral(VEXTRANE_BINARY), {});
-        QVERIFY(instance.waitForStarted());
+        QVERIFY(startInstance(instance));
         QVERIFY(printLabel());
 
         ::kill(pid_t(instance.processId()), SIGTERM);
         // Its main thread has ended: the process is a zombie but for the reads FUSE holds.
         const QString status = QStringLiteral("/proc/%1/status").arg(instance.processId());
         QTRY_VERIFY_WITH_TIMEOUT(ReadFileBytes(status).contains("State:\tZ"), 3000);
+        QVERIFY(!QFile::exists(socket));
         QProcess next;
-        next.start(QStringLiteral(VEXTRANE_BINARY), {});
-        QVERIFY(next.waitForStarted());
+        QVERIFY(startInstance(next));
         QVERIFY(printLabel());
         ::kill(pid_t(next.processId()), SIGTERM);
 
