@@ -62,19 +62,26 @@ void JobFollower::OnAnswer(bool answered, const std::vector<SpoolerJobStatus>& s
         }
     }
     // Ended, or forgotten by the spooler: no longer asked for.
+    QHash<int, int> stateOf;
+    stateOf.reserve(qsizetype(states.size()));
+    for (const SpoolerJobStatus& status : states)
+        stateOf.insert(status.id, status.state);
+    QSet<int> done;
     for (int id : asked) {
-        const auto it = std::find_if(states.begin(), states.end(), [id](const SpoolerJobStatus& s) { return s.id == id; });
-        if (it == states.end()) {
+        const auto it = stateOf.constFind(id);
+        if (it == stateOf.cend()) {
             SpoolerJobStatus forgotten;
             forgotten.id = id;
             forgotten.state = SpoolerJobStatus::Forgotten;
             emit jobChanged(forgotten);
         }
-        if (it == states.end() || SpoolerJobStatus::IsFinal(it->state)) {
-            m_followed.removeOne(id);
+        if (it == stateOf.cend() || SpoolerJobStatus::IsFinal(*it)) {
+            done.insert(id);
             m_last.remove(id);
         }
     }
+    if (!done.isEmpty())
+        m_followed.removeIf([&done](int id) { return done.contains(id); });
     if (m_followed.isEmpty())
         m_timer.stop();
 }

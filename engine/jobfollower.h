@@ -4,6 +4,7 @@
 #include "platform/spooler.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QObject>
 #include <QTimer>

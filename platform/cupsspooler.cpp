@@ -15,6 +15,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -640,13 +641,35 @@ bool CupsSpooler::JobStates(const std::vector<int>& ids, std::vector<SpoolerJobS
         cups.httpClose(http);
         return false;
     }
-    std::vector<SpoolerJobStatus> waiting;
-    ReadJobStates(response, &waiting);
+    std::vector<SpoolerJobStatus> known;
+    ReadJobStates(response, &known);
     cups.ippDelete(response);
+    std::unordered_map<int, SpoolerJobStatus> byId;
+    const auto index = [&] {
+        for (const SpoolerJobStatus& job : known)
+            byId.emplace(job.id, job);
+    };
+    index();
+    // Many ended since the last round: the newest ended jobs in one answer rather than one
+    // question each (the server lists them newest first; any it leaves out are asked for below).
+    const auto ended = std::count_if(ids.begin(), ids.end(), [&](int id) { return !byId.count(id); });
+    constexpr int kAskEachUpTo = 4;
+    if (ended > kAskEachUpTo) {
+        ipp_t* recent = JobRequest(IPP_OP_GET_JOBS);
+        cups.ippAddString(recent, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
+        cups.ippAddString(recent, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "completed");
+        cups.ippAddInteger(recent, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", int(ended) + 64);
+        ipp_t* answer = cups.cupsDoRequest(http, recent, "/");
+        known.clear();
+        if (answer && cups.ippGetStatusCode(answer) < IPP_STATUS_REDIRECTION_OTHER_SITE)
+            ReadJobStates(answer, &known);
+        cups.ippDelete(answer);
+        index();
+    }
     for (int id : ids) {
-        const auto it = std::find_if(waiting.begin(), waiting.end(), [id](const SpoolerJobStatus& job) { return job.id == id; });
-        if (it != waiting.end()) {
-            states->push_back(*it);
+        const auto it = byId.find(id);
+        if (it != byId.end()) {
+            states->push_back(it->second);
             continue;
         }
         ipp_t* ask = JobRequest(IPP_OP_GET_JOB_ATTRIBUTES);
