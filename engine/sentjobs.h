@@ -21,6 +21,7 @@ struct SentJob {
     QString reason;
     bool Final() const { return SpoolerJobStatus::IsFinal(state); }
 };
+Q_DECLARE_METATYPE(SentJob)
 
 // The jobs sent, newest first, with the columns "Sent", "File", "Printer", "Bytes", "State" and
 // "Reason": those of this run and the last ones of earlier runs, at most kMaxJobs, kept in a

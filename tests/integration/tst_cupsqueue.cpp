@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <cerrno>
 #include <csignal>
 #include <QTemporaryDir>
@@ -204,8 +205,9 @@ private slots:
     }
 
     // Every document handed over is followed at the spooler to its end: "Capture" completes;
-    // "Refuse" (nobody listens behind it) does not, with the spooler's reason; a job canceled
-    // from outside, or by the program, shows canceled; the entries outlive the model.
+    // "Refuse" (nobody listens behind it) does not, with the spooler's reason; "Abort" aborts,
+    // which is told once; a job canceled from outside, or by the program, shows canceled; the
+    // entries outlive the model.
     void jobsFollowedToTheirEnd()
     {
         CupsQueue q;
@@ -222,9 +224,11 @@ private slots:
         queue.AppendJobRow(WriteFile(dir.filePath("label.prn"), label), "Capture");
         queue.AppendJobRow(WriteFile(dir.filePath("nobody.prn"), "x"), "Refuse");
         queue.AppendJobRow(WriteFile(dir.filePath("mine.prn"), "y"), "Refuse");
+        queue.AppendJobRow(WriteFile(dir.filePath("aborted.prn"), "z"), "Abort");
+        QSignalSpy told(&*sent, &SentJobs::jobNeedsAttention);
         runner.OnStart();
         QTRY_COMPARE_WITH_TIMEOUT(queue.rowCount(), 0, 20000);
-        QCOMPARE(sent->rowCount(), 3);
+        QCOMPARE(sent->rowCount(), 4);
         const auto jobOf = [&](const QString& name) -> const SentJob& {
             for (int row = 0; row < sent->rowCount(); ++row) {
                 if (sent->Job(row).file.endsWith(name))
@@ -237,6 +241,10 @@ private slots:
         QVERIFY(jobOf("label.prn").reason.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(jobOf("nobody.prn").reason.contains("unavailable"), 15000);
         QVERIFY(!jobOf("nobody.prn").Final());
+        QTRY_COMPARE_WITH_TIMEOUT(jobOf("aborted.prn").state, int(SpoolerJobStatus::Aborted), 30000);
+        QVERIFY(std::any_of(told.begin(), told.end(), [](const QList<QVariant>& args) {
+            return args[0].value<SentJob>().file.endsWith("aborted.prn");
+        }));
         QCOMPARE(sent->WaitingCount(), 2);
 
         QCOMPARE(QProcess::execute(QStringLiteral("cancel"), {QString::number(jobOf("nobody.prn").spoolerJobId)}), 0);
@@ -258,11 +266,12 @@ private slots:
 
         sent.reset();
         const SentJobs again(path);
-        QCOMPARE(again.rowCount(), 4);
-        QVERIFY(again.Job(1).file.endsWith("mine.prn"));
-        QCOMPARE(again.Job(1).state, int(SpoolerJobStatus::Canceled));
-        QCOMPARE(again.Job(3).state, int(SpoolerJobStatus::Completed));
-        QCOMPARE(again.Job(3).bytes, quint64(label.size()));
+        QCOMPARE(again.rowCount(), 5);
+        QVERIFY(again.Job(2).file.endsWith("mine.prn"));
+        QCOMPARE(again.Job(2).state, int(SpoolerJobStatus::Canceled));
+        QCOMPARE(again.Job(1).state, int(SpoolerJobStatus::Aborted));
+        QCOMPARE(again.Job(4).state, int(SpoolerJobStatus::Completed));
+        QCOMPARE(again.Job(4).bytes, quint64(label.size()));
     }
 };
 
