@@ -24,7 +24,6 @@ public:
     // folder whose add was still on its way when RemoveAll came is not watched.
     using Adder = std::function<void(const QString& folder)>;
     Adder FolderAdder() const;
-    void AddFolder(const QString& folder) { FolderAdder()(folder); }
     void RemoveAll();
     qsizetype Count() const;
 

@@ -13,7 +13,6 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <cerrno>
-#include <memory>
 
 // The pane's client area: lays the list out inside a one-pixel frame and tells the pane its width.
 class CFileView::Client : public QWidget {
@@ -57,16 +56,11 @@ CFileView::CFileView(CMFCShellTreeCtrl* tree, QWidget* parent)
     const QString start = StartFolder();
     m_list->DisplayFolder(start);
     // A stored folder that is gone counts as none, once its first read says so.
-    ShellFolderModel* model = m_list->Model();
-    auto settled = std::make_shared<QMetaObject::Connection>();
-    *settled = connect(model, &ShellFolderModel::loaded, this, [settled] { disconnect(*settled); });
-    connect(model, &ShellFolderModel::folderUnreadable, this, [this, start, settled](const QString& folder, int error) {
-        if (!*settled || folder != start || m_list->CurrentFolder() != start)
-            return;
-        disconnect(*settled);
-        if (error == ENOENT || error == ENOTDIR)
+    connect(m_list->Model(), &ShellFolderModel::loaded, this, [this, start] {
+        const int error = m_list->Model()->ReadError();
+        if (m_list->CurrentFolder() == start && (error == ENOENT || error == ENOTDIR))
             QMetaObject::invokeMethod(this, [this] { m_list->DisplayFolder(QDir::homePath()); }, Qt::QueuedConnection);
-    });
+    }, Qt::SingleShotConnection);
 }
 
 QString CFileView::StartFolder()

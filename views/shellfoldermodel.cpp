@@ -215,8 +215,7 @@ void ShellFolderModel::OnBatch(quint64 generation, const QList<ShellItem>& items
     }
     if (m_sortColumn != Name || m_sortOrder != Qt::AscendingOrder)
         ApplySort();
-    if (error != 0)
-        emit folderUnreadable(m_folder, error);
+    m_readError = error;
     emit loaded();
 }
 

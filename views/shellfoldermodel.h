@@ -55,6 +55,9 @@ public:
     bool IsLoading() const { return m_loading; }
     // The folder has not answered for a while: its listing was asked for and has not come.
     bool IsNotAnswering() const { return m_notAnswering; }
+    // The system's error that kept the folder shown from being opened at its last read; 0 when
+    // it was read.
+    int ReadError() const { return m_readError; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -67,8 +70,6 @@ signals:
     void loaded();
     // IsNotAnswering() changed.
     void answeringChanged();
-    // The folder shown could not be opened; error is the system's.
-    void folderUnreadable(const QString& folder, int error);
 
 private:
     void Start(bool swapWhenDone);
@@ -85,6 +86,7 @@ private:
     bool m_swapWhenDone = false;
     bool m_loading = false;
     bool m_notAnswering = false;
+    int m_readError = 0;
     int m_sortColumn = Name;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     quint64 m_generation = 0;

@@ -232,7 +232,6 @@ void CMFCShellListCtrl::RestoreSelection()
 
 void CMFCShellListCtrl::SetViewType(ListViewType type)
 {
-    const bool hadFocus = CurrentView()->hasFocus();
     m_viewType = type;
     if (type != LVS_REPORT) {
         struct Look {
@@ -259,8 +258,6 @@ void CMFCShellListCtrl::SetViewType(ListViewType type)
     m_icons->setMovement(QListView::Static);
     m_icons->setResizeMode(QListView::Adjust);
     ShowPage();
-    if (hadFocus)
-        CurrentView()->setFocus();
 }
 
 void CMFCShellListCtrl::ShowPage()
@@ -270,6 +267,7 @@ void CMFCShellListCtrl::ShowPage()
         m_notAnswering->setText(tr("The folder %1 does not answer.").arg(m_model->Folder()));
         page = m_notAnswering;
     }
+    // Focus moves with the page.
     const bool hadFocus = m_stack->currentWidget()->hasFocus();
     m_stack->setCurrentWidget(page);
     setFocusProxy(page);
