@@ -5,6 +5,7 @@
 #include "platform/filename.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QtEndian>
@@ -14,17 +15,20 @@
 
 namespace {
 
-using Receiver = std::function<bool(const SwitchTable&)>;
+using Receiver = std::function<bool(const SwitchTable&, const JobEndReply&)>;
 
 // Takes one framed message from a later start, answers "ready", and queues it once the sender
 // confirms; a sender that withdrew, or does not confirm in time, leaves nothing queued.
 class ForwardConnection : public QObject {
 public:
-    ForwardConnection(int fd, const Receiver& receiver, QObject* parent)
+    // `released` is called once, when the connection no longer counts against the server's
+    // limit: it ended, or it only waits for its job's end.
+    ForwardConnection(int fd, const Receiver& receiver, std::function<void()> released, QObject* parent)
         : QObject(parent)
         , m_fd(fd)
         , m_notifier(fd, QSocketNotifier::Read)
         , m_receiver(receiver)
+        , m_released(std::move(released))
     {
         connect(&m_notifier, &QSocketNotifier::activated, this, &ForwardConnection::Read);
         // A start that connects and sends nothing (or hangs half-way) is not waited for.
@@ -33,7 +37,11 @@ public:
         m_deadline.start(instance::kIdleConnectionMs);
     }
 
-    ~ForwardConnection() override { close(m_fd); }
+    ~ForwardConnection() override
+    {
+        close(m_fd);
+        Release();
+    }
 
 private:
     enum class Got { More, Ended, TooMuch };
@@ -58,6 +66,8 @@ private:
 
     void Read()
     {
+        if (m_waiting)
+            return ReadWhileWaiting();
         if (m_switches)
             return ReadConfirmation();
         // Never hold more than a command line can be.
@@ -76,7 +86,7 @@ private:
                 Finish();
             return;
         }
-        m_switches = DecodeForwardPayload(m_buffer.mid(4, length));
+        m_switches = DecodeForwardPayload(m_buffer.mid(4, length), &m_waits);
         if (!m_switches)
             return Answer(instance::kMessageRefused);
         m_buffer.remove(0, 4 + length);
@@ -103,9 +113,60 @@ private:
         // The receiver may wait in an event loop of its own.
         m_notifier.setEnabled(false);
         // Not taken: the instance is ending. No answer tells the sender to wait and take over.
-        if (!m_receiver || !m_receiver(*m_switches))
+        JobEndReply reply;
+        if (m_waits) {
+            reply = [connection = QPointer<ForwardConnection>(this)](int status, const QString& text) {
+                if (connection)
+                    connection->Reply(status, text);
+            };
+        }
+        if (!m_receiver || !m_receiver(*m_switches, reply))
             return Finish();
-        Answer(instance::kMessageTaken);
+        if (!m_waits)
+            return Answer(instance::kMessageTaken);
+        const char taken = instance::kMessageTaken;
+        if (send(m_fd, &taken, 1, MSG_NOSIGNAL) != 1)
+            return Finish();
+        if (m_replied)
+            return SendEnd();
+        // The job's end may be far off: the connection is not idle, and takes no place of a start
+        // that forwards.
+        m_waiting = true;
+        m_buffer.clear();
+        Release();
+        m_notifier.setEnabled(true);
+    }
+
+    // A waiting start sends nothing more; what comes is its end (it stopped waiting).
+    void ReadWhileWaiting()
+    {
+        m_buffer.clear();
+        if (Receive(1) != Got::More || !m_buffer.isEmpty())
+            Finish();
+    }
+
+    void Reply(int status, const QString& text)
+    {
+        if (m_replied)
+            return;
+        m_replied = true;
+        m_end = char(status) + text.toUtf8();
+        // Before "taken" is sent, the end follows it.
+        if (m_waiting)
+            SendEnd();
+    }
+
+    void SendEnd()
+    {
+        // A few hundred bytes into an empty socket buffer: one send takes them.
+        send(m_fd, m_end.constData(), size_t(m_end.size()), MSG_NOSIGNAL);
+        Finish();
+    }
+
+    void Release()
+    {
+        if (m_released)
+            std::exchange(m_released, {})();
     }
 
     void Answer(char byte)
@@ -127,6 +188,11 @@ private:
     QByteArray m_buffer;
     std::optional<SwitchTable> m_switches;
     QTimer m_deadline;
+    std::function<void()> m_released;
+    bool m_waits = false;
+    bool m_waiting = false;
+    bool m_replied = false;
+    QByteArray m_end;
 };
 
 // The first instance's listening socket; removed again when its owner goes.
@@ -161,12 +227,11 @@ private:
             }
             const int fd = accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd >= 0) {
-                auto* connection = new ForwardConnection(fd, m_receiver, this);
                 ++m_connections;
-                connect(connection, &QObject::destroyed, this, [this] {
+                new ForwardConnection(fd, m_receiver, [this] {
                     --m_connections;
                     m_notifier.setEnabled(true);
-                });
+                }, this);
                 continue;
             }
             if (errno == EINTR)
@@ -262,6 +327,13 @@ bool CInstanceChecker::Listen()
 }
 
 bool CInstanceChecker::PublishMainWindow(QObject* owner, std::function<bool(const SwitchTable&)> receiver)
+{
+    return PublishMainWindow(owner, [receiver = std::move(receiver)](const SwitchTable& switches, const JobEndReply&) {
+        return receiver(switches);
+    });
+}
+
+bool CInstanceChecker::PublishMainWindow(QObject* owner, std::function<bool(const SwitchTable&, const JobEndReply&)> receiver)
 {
     const std::string path = Local(SocketPath());
     Listen();

@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <functional>
 
+// Tells a start that waits for its job how the job ended: the start's exit status (0: it
+// completed) and why, in words. Empty for a start that does not wait.
+using JobEndReply = std::function<void(int status, const QString& text)>;
+
 // One instance per user: a start-up lock held from construction until the main window is
 // published or the command line forwarded, and a local socket on which the first instance takes
 // later starts' command lines. Both live in the user's runtime folder, for this user only.
@@ -32,7 +36,9 @@ public:
     instance::ForwardResult ForwardCommandLine(const QStringList& args, int timeoutMs = 30000);
     // Starts taking command lines (handed to `receiver` on this thread, for as long as `owner`
     // lives) and releases the start-up lock. False when the socket could not be made. The
-    // receiver answers false when the instance takes nothing more (it is ending).
+    // receiver answers false when the instance takes nothing more (it is ending). A start that
+    // waits for its job keeps its connection until the reply is called or it stops waiting.
+    bool PublishMainWindow(QObject* owner, std::function<bool(const SwitchTable&, const JobEndReply&)> receiver);
     bool PublishMainWindow(QObject* owner, std::function<bool(const SwitchTable&)> receiver);
     // Whether the start-up lock is held: without it no single instance can be kept.
     bool HoldsStartupLock() const { return m_hStartupLock >= 0; }

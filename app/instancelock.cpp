@@ -107,7 +107,7 @@ bool ReadByte(int fd, int timeoutMs, char* byte, bool* timedOut)
 
 // One attempt: Closed when the connection fails or ends without an answer; Silent when no
 // answer came in time, and then the message is withdrawn: it is never queued.
-Answer SendOnce(const std::string& socketPath, const std::string& message, int timeoutMs)
+Answer SendOnce(const std::string& socketPath, const std::string& message, int timeoutMs, int* kept)
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     const int fd = Connect(socketPath, deadline);
@@ -131,7 +131,10 @@ Answer SendOnce(const std::string& socketPath, const std::string& message, int t
     }
     if (timedOut)
         answer = Answer::Silent;
-    close(fd);
+    if (kept && answer == Answer::Taken)
+        *kept = fd;
+    else
+        close(fd);
     return answer;
 }
 
@@ -271,8 +274,10 @@ int Listen(const std::string& socketPath)
     return fd;
 }
 
-ForwardResult Forward(const std::string& socketPath, const std::string& payload, int timeoutMs)
+ForwardResult Forward(const std::string& socketPath, const std::string& payload, int timeoutMs, int* kept)
 {
+    if (kept)
+        *kept = -1;
     if (payload.size() > kMaxForwardPayload)
         return ForwardResult::NotTaken;
     const std::string message = FrameMessage(payload);
@@ -281,7 +286,7 @@ ForwardResult Forward(const std::string& socketPath, const std::string& payload,
         const int left = MillisecondsLeft(deadline);
         if (left <= 0)
             return ForwardResult::NotTaken;
-        switch (SendOnce(socketPath, message, left)) {
+        switch (SendOnce(socketPath, message, left, kept)) {
         case Answer::Taken:
             return ForwardResult::Taken;
         case Answer::Refused:
@@ -296,6 +301,40 @@ ForwardResult Forward(const std::string& socketPath, const std::string& payload,
             return ForwardResult::NoInstance;
         usleep(20 * 1000);
     }
+}
+
+int WaitForJobEnd(int connection, int timeoutMs, std::string* text)
+{
+    const Clock::time_point deadline =
+        timeoutMs < 0 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string got;
+    bool ended = false;
+    // The end in words is short; a peer that sends more than this is not the instance.
+    while (got.size() < 65536) {
+        pollfd p{connection, POLLIN, 0};
+        const int ready = poll(&p, 1, MillisecondsLeft(deadline));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        char chunk[4096];
+        const ssize_t n = read(connection, chunk, sizeof chunk);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0) {
+            ended = true;
+            break;
+        }
+        got.append(chunk, size_t(n));
+    }
+    close(connection);
+    if (ended && !got.empty()) {
+        *text = got.substr(1);
+        return static_cast<unsigned char>(got[0]);
+    }
+    *text = ended ? "the program ended before the job did; whether it printed is not known"
+                  : "stopped waiting; the job goes on";
+    return kExitEndUnknown;
 }
 
 int ExitStatusAfterForward(ForwardResult result)

@@ -61,8 +61,20 @@ enum class ForwardResult {
     NoInstance, // the instance ended meanwhile: this start may be the first one itself
 };
 // Sends one framed message and waits up to timeoutMs for the answer. While the instance that
-// answers is ending, waits for it to go. Call only while holding the start-up lock.
-ForwardResult Forward(const std::string& socketPath, const std::string& payload, int timeoutMs);
+// answers is ending, waits for it to go. Call only while holding the start-up lock. With `kept`,
+// a connection whose message was taken is handed back open instead of closed (-1 otherwise).
+ForwardResult Forward(const std::string& socketPath, const std::string& payload, int timeoutMs, int* kept = nullptr);
+
+// A start that waits for its job (its message asked so) hears of the job's end on the connection
+// after "taken": one byte, the start's exit status, then the end in words (UTF-8) until the
+// instance closes the connection.
+inline constexpr int kExitJobFailed = 4;   // failed in the queue, taken out of it, aborted or canceled
+inline constexpr int kExitJobStuck = 5;    // held, or waiting at a printer that does not take it
+inline constexpr int kExitEndUnknown = 6;  // the wait's bound passed, or the instance ended first
+inline constexpr int kExitUsage = 64;      // a malformed option (sysexits' EX_USAGE)
+// Waits up to timeoutMs (negative: no bound) for the end of the job on `connection`, closes it,
+// and returns the exit status with `text` saying why when it is not 0.
+int WaitForJobEnd(int connection, int timeoutMs, std::string* text);
 // A start's exit status when the running instance did not take its command line, and when no
 // single instance can be kept (the runtime folder, the lock or the socket cannot be used).
 inline constexpr int kExitNotTaken = 1;

@@ -1,9 +1,13 @@
 #include "app/instancemessage.h"
 
+#include "app/switchsegments.h"
+
 #include <QtEndian>
 
-std::optional<SwitchTable> DecodeForwardPayload(const QByteArray& payload)
+std::optional<SwitchTable> DecodeForwardPayload(const QByteArray& payload, bool* waits)
 {
+    if (waits)
+        *waits = false;
     const qsizetype size = payload.size();
     if (size == 0 || size > qsizetype(kMaxForwardPayload) || size % 2 != 0)
         return std::nullopt;
@@ -22,5 +26,11 @@ std::optional<SwitchTable> DecodeForwardPayload(const QByteArray& payload)
     }
     if (strings.size() == 1)
         return ParseCommandLineText(strings.first());
+    if (waits) {
+        std::vector<std::string> args;
+        for (const QString& string : std::as_const(strings))
+            args.push_back(string.toStdString());
+        *waits = AsksToWait(args);
+    }
     return ParseCommandLineArgs(strings);
 }

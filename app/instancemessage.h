@@ -14,4 +14,5 @@ using instance::kMaxForwardPayload;
 
 // The switches of a payload: one NUL-ended string is a command-line text, several are an
 // argument list. Nothing for a payload over kMaxForwardPayload, of odd length or without a final NUL.
-std::optional<SwitchTable> DecodeForwardPayload(const QByteArray& payload);
+// `waits` says whether the start waits for its job's end (an argument list only).
+std::optional<SwitchTable> DecodeForwardPayload(const QByteArray& payload, bool* waits = nullptr);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +98,52 @@ std::vector<std::string> WithAbsoluteFile(std::vector<std::string> args, const s
     args.erase(args.begin() + std::ptrdiff_t(last->begin), args.begin() + std::ptrdiff_t(last->end));
     args.insert(args.begin() + std::ptrdiff_t(last->begin), {"/f", absolute});
     return args;
+}
+
+WaitOptions TakeWaitOptions(std::vector<std::string>& args)
+{
+    WaitOptions options;
+    constexpr std::string_view kTimeout = "--wait-timeout";
+    size_t i = 1;
+    while (i < args.size() && !StartsSwitch(args[i])) {
+        const std::string& arg = args[i];
+        if (arg == kWaitOption) {
+            options.wait = true;
+            args.erase(args.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        if (arg.compare(0, kTimeout.size(), kTimeout) != 0 || (arg.size() > kTimeout.size() && arg[kTimeout.size()] != '=')) {
+            ++i;
+            continue;
+        }
+        size_t taken = 1;
+        std::string value;
+        if (arg.size() > kTimeout.size()) {
+            value = arg.substr(kTimeout.size() + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[i + 1];
+            taken = 2;
+        }
+        char* end = nullptr;
+        const double seconds = value.empty() ? NAN : std::strtod(value.c_str(), &end);
+        if (!std::isfinite(seconds) || seconds < 0 || *end != '\0' || seconds > 1e7) {
+            options.error = "--wait-timeout takes a number of seconds" + (value.empty() ? std::string() : ", not \"" + value + "\"");
+            return options;
+        }
+        options.wait = true;
+        options.timeoutSeconds = seconds;
+        args.erase(args.begin() + std::ptrdiff_t(i), args.begin() + std::ptrdiff_t(i + taken));
+    }
+    return options;
+}
+
+bool AsksToWait(const std::vector<std::string>& args)
+{
+    for (size_t i = 1; i < args.size() && !StartsSwitch(args[i]); ++i) {
+        if (args[i] == kWaitOption)
+            return true;
+    }
+    return false;
 }
 
 std::string CurrentFolder()

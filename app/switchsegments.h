@@ -32,5 +32,19 @@ std::vector<std::string> WithAbsoluteFile(std::vector<std::string> args, const s
 // counts). Empty when it queues a file, or has no arguments at all.
 std::string NothingQueuedReason(const std::vector<std::string>& args);
 
+// What a start that waits for its job asks, read from the options ahead of the first switch:
+// "--wait", "--wait-timeout SECONDS" or "--wait-timeout=SECONDS" (which waits too).
+struct WaitOptions {
+    bool wait = false;
+    double timeoutSeconds = -1; // negative: no bound
+    std::string error;          // a malformed option, said as the user sees it
+};
+// Takes the wait options out of args, which then read as without them.
+WaitOptions TakeWaitOptions(std::vector<std::string>& args);
+// The option by which a forwarded command line asks the instance to report its job's end.
+inline constexpr char kWaitOption[] = "--wait";
+// Whether a forwarded argument list asks to wait: kWaitOption ahead of the first switch.
+bool AsksToWait(const std::vector<std::string>& args);
+
 // The process's current folder; empty when it has none (it was removed).
 std::string CurrentFolder();

@@ -76,6 +76,18 @@ std::unique_ptr<CInstanceChecker> MakeInstanceChecker()
     return std::make_unique<CInstanceChecker>(QString::fromLatin1(kInstanceIdentity));
 }
 
+// The exit status of a start that waited for its job.
+int ExitStatusOf(JobEnd end)
+{
+    switch (end) {
+    case JobEnd::Completed: return 0;
+    case JobEnd::Failed: return instance::kExitJobFailed;
+    case JobEnd::Stuck: return instance::kExitJobStuck;
+    case JobEnd::Unknown: break;
+    }
+    return instance::kExitEndUnknown;
+}
+
 void SetUpApplication()
 {
     // The window's class is the installed desktop entry's name, so that task bars group the
@@ -135,8 +147,11 @@ int RunVextrane(int argc, char** argv)
     // The job of the command line may start printing before the window shows.
     frame.QueueCommandLine(ParseCommandLineArgs(DecodedArguments(argc, argv)));
     frame.ShowAtStart();
-    checker->PublishMainWindow(&frame, [&frame](const SwitchTable& switches) {
-        return frame.OnForwardedCommandLine(switches);
+    checker->PublishMainWindow(&frame, [&frame](const SwitchTable& switches, const JobEndReply& reply) {
+        JobEndCallback onEnd;
+        if (reply)
+            onEnd = [reply](JobEnd end, const QString& text) { reply(ExitStatusOf(end), text); };
+        return frame.OnForwardedCommandLine(switches, onEnd);
     });
     checker.reset();
     return app.exec();

@@ -15,6 +15,9 @@ enum JobNotifyCode : int {
     // The spooler took the document and gave it an id, lParam. Sent before the JOB_FINISHED of
     // the same job.
     JOB_HANDED_OVER = 3,
+    // The job failed: its report (LastReport()) is about to be shown. JOB_FINISHED follows once
+    // the report is closed.
+    JOB_FAILING = 4,
 };
 
 class JobNotifyChannel;

@@ -128,6 +128,14 @@ struct JobRun {
     bool writeFailed = false;
 };
 
+// Reports a failure of the job; the runner hears of it at once, not only when the report is closed.
+void ReportJobError(const JobRun& run, uint32_t code, const QString& operation)
+{
+    const ErrorReport report = RecordError(code, operation);
+    SendJobNotify(run.receiver, JOB_FAILING, 0);
+    PresentReport(report);
+}
+
 // Reports a failure before the transfer and ends the job. Closing the printer cancels a
 // document that was started but will not be ended; the failure's error outlives it.
 bool FailBeforeTransfer(JobRun& run, const QString& operation)
@@ -136,7 +144,7 @@ bool FailBeforeTransfer(JobRun& run, const QString& operation)
     const QString text = PlatformErrorText(code);
     run.spooler->ClosePrinter(run.printer);
     SetLastPlatformError(code, text);
-    ReportError(code, operation);
+    ReportJobError(run, code, operation);
     SendJobNotify(run.receiver, JOB_FINISHED, -1);
     return false;
 }
@@ -156,7 +164,7 @@ bool OpenJob(JobRun& run)
 {
     run.printer = run.spooler->OpenPrinter(run.info->strPrinter);
     if (!run.printer) {
-        ReportError(GetLastPlatformError(), QStringLiteral("::OpenPrinter"));
+        ReportJobError(run, GetLastPlatformError(), QStringLiteral("::OpenPrinter"));
         SendJobNotify(run.receiver, JOB_FINISHED, -1);
         return false;
     }
@@ -182,12 +190,12 @@ ssize_t TransferChunk(JobRun& run, ChunkReader& reader, uint32_t& result)
         const int err = errno;
         result = HResultFromErrno(err);
         n = 0;
-        ReportError(SetLastErrorFromErrno(err), QStringLiteral("::ReadFile"));
+        ReportJobError(run, SetLastErrorFromErrno(err), QStringLiteral("::ReadFile"));
     }
     run.spooler->StartPagePrinter(run.printer);
     uint32_t written = 0;
     if (!run.spooler->WritePrinter(run.printer, run.buffer, uint32_t(n), &written)) {
-        ReportError(GetLastPlatformError(), QStringLiteral("::WritePrinter"));
+        ReportJobError(run, GetLastPlatformError(), QStringLiteral("::WritePrinter"));
         n = 0;
         result = E_FAIL_CODE;
         run.writeFailed = true;
@@ -214,7 +222,7 @@ uint32_t TransferFile(JobRun& run)
         if (signalled == 0)
             return E_FAIL_CODE;
         if (signalled != 1) {
-            ReportError(GetLastPlatformError(), QStringLiteral("::WaitForMultipleObjects"));
+            ReportJobError(run, GetLastPlatformError(), QStringLiteral("::WaitForMultipleObjects"));
             return E_FAIL_CODE;
         }
         const ssize_t n = TransferChunk(run, reader, result);
@@ -239,7 +247,7 @@ bool CloseJob(JobRun& run)
     }
     const bool accepted = run.spooler->EndDocPrinter(run.printer);
     if (!accepted)
-        ReportError(GetLastPlatformError(), QStringLiteral("::EndDocPrinter"));
+        ReportJobError(run, GetLastPlatformError(), QStringLiteral("::EndDocPrinter"));
     else
         run.spoolerJobId = run.spooler->SpoolerJobId(run.printer);
     run.spooler->ClosePrinter(run.printer);
@@ -270,7 +278,7 @@ unsigned PrintThreadProc(PRINT_JOB_INFO* info)
         arena.emplace();
         buffer.emplace(kChunkSize + kReadAhead, &*arena);
     } catch (const std::bad_alloc&) {
-        ReportError(SetLastErrorFromErrno(ENOMEM), QStringLiteral("::HeapCreate"));
+        ReportJobError(run, SetLastErrorFromErrno(ENOMEM), QStringLiteral("::HeapCreate"));
         SendJobNotify(run.receiver, JOB_FINISHED, -1);
         return 0;
     }

@@ -58,6 +58,8 @@ void QueueRunner::OnStop()
 {
     if (g_hStopEvent)
         g_hStopEvent->Set();
+    if (g_bPrinting)
+        m_stopRequested = true;
     // A stopped job whose server has hung is cut loose from it.
     if (g_bPrinting && !m_hungRequestCheck.isActive())
         m_hungRequestCheck.start();
@@ -86,6 +88,8 @@ void QueueRunner::StartNextJob()
     // The oldest row, whatever the list shows; the job remembers which row it is.
     const QueueRow& row = m_queue->Row(0);
     m_jobRowId = row.id;
+    m_failureSaid = false;
+    m_stopRequested = false;
     m_queue->SetFailure(row.id, {});
     MakeJobRecord(row, *m_printers);
     emit jobStarted(m_job.strFile);
@@ -179,7 +183,19 @@ void QueueRunner::OnJobNotify(int code, int64_t lParam)
         sent.escCommands = m_job.strEscCommands;
         sent.bytes = m_bytesSent;
         sent.spoolerJobId = int(lParam);
+        sent.queueRowId = m_jobRowId;
+        // The document ended with what was sent: all the spooler's "completed" can say is that
+        // this much printed.
+        if (m_stopRequested && m_bytesSent < m_nFileSize && !std::exchange(m_failureSaid, true))
+            emit jobFailed(m_jobRowId, tr("stopped in the window after %1 of %2 bytes").arg(m_bytesSent).arg(m_nFileSize));
         emit documentHandedOver(sent);
+        break;
+    }
+    case JOB_FAILING: {
+        // Said as the report comes up: whoever waits for the job need not wait for its OK.
+        const ErrorReport report = LastReport();
+        m_failureSaid = true;
+        emit jobFailed(m_jobRowId, report.content + QLatin1Char(' ') + report.details);
         break;
     }
     case JOB_FINISHED: {
@@ -191,7 +207,10 @@ void QueueRunner::OnJobNotify(int code, int64_t lParam)
         if (lParam != 0) {
             // The row on top says why nothing moves, also once the report is closed.
             const ErrorReport report = LastReport();
-            m_queue->SetFailure(m_jobRowId, report.content + QLatin1Char(' ') + report.details);
+            const QString failure = report.content + QLatin1Char(' ') + report.details;
+            m_queue->SetFailure(m_jobRowId, failure);
+            if (!std::exchange(m_failureSaid, true))
+                emit jobFailed(m_jobRowId, failure);
             break;
         }
         // Only the row that printed goes; if the user deleted it meanwhile, nothing does.

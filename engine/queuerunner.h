@@ -76,6 +76,9 @@ signals:
     void printersNeeded();
     // The spooler took a job's document and gave it an id there.
     void documentHandedOver(const SentJob& job);
+    // The job of the queue row failed, said once per job as its report comes up (the row stays,
+    // marked with the failure once the report is closed).
+    void jobFailed(uint64_t rowId, const QString& failure);
 
 private:
     void MakeJobRecord(const QueueRow& row, const QStringList& printers);
@@ -90,6 +93,8 @@ private:
     bool m_bScheduled = false;
     bool m_exiting = false;
     bool m_startAwaitsPrinters = false;
+    bool m_failureSaid = false;
+    bool m_stopRequested = false;
     PRINT_JOB_INFO m_job;
     uint64_t m_nFileSize = 0;
     // The file's bytes the spooler has read, by the last progress notification.

@@ -175,6 +175,7 @@ bool SentJobs::Update(const SpoolerJobStatus& status)
         job.reason = status.reason;
         emit dataChanged(index(row, State), index(row, Reason));
         Changed();
+        emit jobUpdated(job);
         if (job.state == SpoolerJobStatus::Aborted
             || (job.state == SpoolerJobStatus::Canceled && !m_canceledHere.contains(job.spoolerJobId)))
             Alert(job);

@@ -19,6 +19,8 @@ struct SentJob {
     int spoolerJobId = 0;
     int state = SpoolerJobStatus::Pending;
     QString reason;
+    // The queue row it came from, in this run; not kept on disk.
+    uint64_t queueRowId = 0;
     bool Final() const { return SpoolerJobStatus::IsFinal(state); }
 };
 Q_DECLARE_METATYPE(SentJob)
@@ -63,6 +65,8 @@ public:
 
 signals:
     void waitingCountChanged(int count);
+    // The spooler's news changed a job's state or reason.
+    void jobUpdated(const SentJob& job);
     // Once per job and run: it ended aborted, or canceled by someone else, or it has not moved
     // for kStuckMs with a reason from the spooler.
     void jobNeedsAttention(const SentJob& job);

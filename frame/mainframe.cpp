@@ -178,6 +178,7 @@ void CMainFrame::CreateDocks()
     // Below the queue; what was sent in earlier runs and had not ended is followed again.
     m_sentJobs = new SentJobs(SentJobs::DefaultPath(), this);
     m_jobFollower = new JobFollower(this);
+    m_jobWaiters = new JobWaiters(m_view->Queue(), this);
     for (int id : m_sentJobs->Unfinished())
         m_jobFollower->Follow(id);
     m_jobsPane = new CJobsPane(m_sentJobs, this);
@@ -445,7 +446,7 @@ void CMainFrame::ExitApplication()
     QCoreApplication::quit();
 }
 
-bool CMainFrame::OnForwardedCommandLine(const SwitchTable& switches)
+bool CMainFrame::OnForwardedCommandLine(const SwitchTable& switches, const JobEndCallback& onEnd)
 {
     // An ending instance's queue goes with it; the sender starts an instance of its own.
     if (m_exiting)
@@ -455,7 +456,11 @@ bool CMainFrame::OnForwardedCommandLine(const SwitchTable& switches)
     const bool staysHidden = m_bStartHidden && (m_tray->IconShown() || CommandLineJobOf(switches));
     if (!staysHidden && (m_bHidden || !isActiveWindow() || isMinimized()))
         BringForward();
-    QueueCommandLine(switches);
+    const std::optional<uint64_t> row = QueueCommandLine(switches);
+    if (onEnd && row)
+        m_jobWaiters->Wait(*row, onEnd);
+    else if (onEnd)
+        onEnd(JobEnd::Failed, tr("nothing queued: the command line names no file with /f"));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/commandline.h"
+#include "engine/jobwaiters.h"
 #include "engine/queuerunner.h"
 #include "platform/notifyicon.h"
 
@@ -15,6 +16,7 @@ class CFileView;
 class CJobsPane;
 class JobFollower;
 class SentJobs;
+class JobWaiters;
 struct SentJob;
 class CMFCShellTreeCtrl;
 class COutlookBar;
@@ -56,13 +58,14 @@ public:
     // A later start's command line: brings the window forward unless it stays hidden, then
     // queues the job. False, with nothing done, once the program is ending. Without a
     // notification area a start with no job brings the hidden window forward all the same.
-    bool OnForwardedCommandLine(const SwitchTable& switches);
+    // `onEnd`, when given, is told how the queued job ends (at once when none is queued).
+    bool OnForwardedCommandLine(const SwitchTable& switches, const JobEndCallback& onEnd = {});
     // The start-up's show: none while "Start and Stay Hidden" holds and a notification area
     // can bring the window back; minimised in the task bar when none can.
     void ShowAtStart();
 
-    // Queues the job a command line names, if any, and lets the queue start.
-    void QueueCommandLine(const SwitchTable& switches);
+    // Queues the job a command line names, if any, and lets the queue start; the job's row.
+    std::optional<uint64_t> QueueCommandLine(const SwitchTable& switches);
     // The printer combo's items; none while the spooler's list has not come yet (it is then
     // asked for).
     std::optional<QStringList> PrinterComboItems();
@@ -143,6 +146,7 @@ private:
     CFileView* m_contentsPane = nullptr;
     SentJobs* m_sentJobs = nullptr;
     JobFollower* m_jobFollower = nullptr;
+    JobWaiters* m_jobWaiters = nullptr;
     CJobsPane* m_jobsPane = nullptr;
     int m_alerts = 0;
     TrayIcon* m_tray = nullptr;

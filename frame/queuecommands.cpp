@@ -76,7 +76,11 @@ void CMainFrame::ConnectQueue()
     connect(runner, &QueueRunner::documentHandedOver, this, [this](const SentJob& job) {
         m_sentJobs->Add(job);
         m_jobFollower->Follow(job.spoolerJobId);
+        m_jobWaiters->OnHandedOver(job);
     });
+    connect(runner, &QueueRunner::jobFailed, m_jobWaiters, &JobWaiters::OnJobFailed);
+    connect(m_sentJobs, &SentJobs::jobUpdated, m_jobWaiters, &JobWaiters::OnJobUpdated);
+    connect(m_sentJobs, &SentJobs::jobNeedsAttention, m_jobWaiters, &JobWaiters::OnJobNeedsAttention);
     connect(m_jobFollower, &JobFollower::jobChanged, m_sentJobs, &SentJobs::Update);
     connect(m_sentJobs, &SentJobs::waitingCountChanged, m_statusBar, &StatusBar::SetWaitingJobs);
     m_statusBar->SetWaitingJobs(m_sentJobs->WaitingCount());
@@ -130,11 +134,12 @@ void CMainFrame::InsertFiles(const QStringList& paths)
     m_view->Runner()->StartNextJob();
 }
 
-void CMainFrame::QueueCommandLine(const SwitchTable& switches)
+std::optional<uint64_t> CMainFrame::QueueCommandLine(const SwitchTable& switches)
 {
     const std::optional<CommandLineJob> job = CommandLineJobOf(switches);
     if (!job)
-        return;
-    m_view->Queue()->AppendJobRow(job->file, job->printer.value_or(m_strPrinterName), job->escCommands);
+        return std::nullopt;
+    const uint64_t row = m_view->Queue()->AppendJobRow(job->file, job->printer.value_or(m_strPrinterName), job->escCommands);
     m_view->Runner()->StartNextJob();
+    return row;
 }

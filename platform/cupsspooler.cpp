@@ -554,13 +554,19 @@ bool CupsSpooler::EnumPrinters(QStringList* names)
 }
 
 namespace {
-// The states of the jobs in a Get-Jobs or Get-Job-Attributes answer.
-void ReadJobStates(ipp_t* response, std::vector<SpoolerJobStatus>* states)
+// The states of the jobs in a Get-Jobs or Get-Job-Attributes answer, and with `printers` the
+// printer of each.
+void ReadJobStates(ipp_t* response, std::vector<SpoolerJobStatus>* states,
+                   std::unordered_map<int, std::string>* printers = nullptr)
 {
     const CupsApi& cups = Api();
     SpoolerJobStatus job;
     QString stateReasons;
+    std::string printer;
     auto finish = [&] {
+        if (job.id != 0 && printers)
+            (*printers)[job.id] = printer;
+        printer.clear();
         if (job.id != 0) {
             // The printer's own message says most ("Unable to connect to printer..."); without
             // one the job's reasons do, unless they only say that it goes on.
@@ -583,6 +589,8 @@ void ReadJobStates(ipp_t* response, std::vector<SpoolerJobStatus>* states)
             job.id = cups.ippGetInteger(attr, 0);
         } else if (strcmp(name, "job-state") == 0) {
             job.state = cups.ippGetInteger(attr, 0);
+        } else if (strcmp(name, "job-printer-uri") == 0) {
+            printer = cups.ippGetString(attr, 0, nullptr);
         } else if (strcmp(name, "job-printer-state-message") == 0) {
             job.reason = QString::fromUtf8(cups.ippGetString(attr, 0, nullptr)).trimmed();
         } else if (strcmp(name, "job-state-reasons") == 0) {
@@ -603,7 +611,8 @@ void ReadJobStates(ipp_t* response, std::vector<SpoolerJobStatus>* states)
 ipp_t* JobRequest(ipp_op_t operation)
 {
     const CupsApi& cups = Api();
-    static const char* const kAttributes[] = {"job-id", "job-state", "job-state-reasons", "job-printer-state-message"};
+    static const char* const kAttributes[] = {"job-id", "job-state", "job-state-reasons", "job-printer-state-message",
+                                              "job-printer-uri"};
     ipp_t* request = cups.ippNewRequest(operation);
     cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups.cupsUser());
     cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
@@ -642,8 +651,21 @@ bool CupsSpooler::JobStates(const std::vector<int>& ids, std::vector<SpoolerJobS
         return false;
     }
     std::vector<SpoolerJobStatus> known;
-    ReadJobStates(response, &known);
+    std::unordered_map<int, std::string> printerOf;
+    ReadJobStates(response, &known, &printerOf);
     cups.ippDelete(response);
+    // A job that waits behind one its printer does not take waits for the same reason.
+    std::unordered_map<std::string, QString> printerTrouble;
+    for (const SpoolerJobStatus& job : known) {
+        if (job.state == SpoolerJobStatus::Processing && !job.reason.isEmpty())
+            printerTrouble.emplace(printerOf[job.id], job.reason);
+    }
+    for (SpoolerJobStatus& job : known) {
+        if (job.state == SpoolerJobStatus::Pending && job.reason.isEmpty()) {
+            if (const auto trouble = printerTrouble.find(printerOf[job.id]); trouble != printerTrouble.end())
+                job.reason = trouble->second;
+        }
+    }
     std::unordered_map<int, SpoolerJobStatus> byId;
     const auto index = [&] {
         for (const SpoolerJobStatus& job : known)

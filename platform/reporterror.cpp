@@ -86,15 +86,18 @@ ErrorReport LastReport()
     return g_lastReport;
 }
 
-void ReportError(uint32_t code, const QString& operation)
+ErrorReport RecordError(uint32_t code, const QString& operation)
 {
     // The text is read here: the stored last error belongs to the calling thread.
     const ErrorReport report = BuildErrorReport(code, operation);
-    {
-        const std::lock_guard lock(g_lastReportMutex);
-        g_lastReport = report;
-    }
-    PresentReport(report);
+    const std::lock_guard lock(g_lastReportMutex);
+    g_lastReport = report;
+    return report;
+}
+
+void ReportError(uint32_t code, const QString& operation)
+{
+    PresentReport(RecordError(code, operation));
 }
 
 void PresentReport(const ErrorReport& report)

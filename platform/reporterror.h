@@ -43,6 +43,9 @@ void ReportCommandFailure(uint32_t hresult);
 // The last report made, from any thread: what a failed job's row says.
 ErrorReport LastReport();
 
+// Builds the report of a failed operation and keeps it as the last one, without showing it.
+ErrorReport RecordError(uint32_t code, const QString& operation);
+
 // Reports a failed operation with its error code. From any thread: off the GUI thread the report
 // is handed to the GUI thread and the caller waits until it is closed.
 void ReportError(uint32_t code, const QString& operation);

@@ -68,6 +68,21 @@ void Stop(QProcess* process)
     process->waitForFinished(20000);
 }
 
+// The process listening on the instance socket (the peer's credentials are the listener's).
+pid_t ListeningPid(const std::string& socket)
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, socket.c_str(), sizeof addr.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ucred cred{};
+    socklen_t size = sizeof cred;
+    const bool known = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0
+        && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0;
+    close(fd);
+    return known ? cred.pid : 0;
+}
+
 // Waits until the captures hold `count` new files; returns their contents.
 QList<QByteArray> NewCaptures(const QStringList& before, int count, int timeoutMs = 60000)
 {
@@ -428,13 +443,133 @@ private slots:
         QCOMPARE(NewCaptures(before, 1, 3000), QList<QByteArray>());
     }
 
+    // A start with --wait ends when its job has: 0 once the spooler completed it (the bytes exact),
+    // and otherwise a status and a line that say how it ended, within the wait's bound. A first
+    // start leaves an instance of its own behind; a forwarded one uses the running instance.
+    void waitTellsHowTheJobEnded_data()
+    {
+        QTest::addColumn<bool>("instanceRuns");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<bool>("fileExists");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("withinMs");
+        QTest::newRow("completed, first start") << false << QStringList{"--wait"} << "Capture" << true << 0 << "" << 20000;
+        QTest::newRow("completed, forwarded") << true << QStringList{"--wait"} << "Capture" << true << 0 << "" << 20000;
+        QTest::newRow("aborted by the device") << true << QStringList{"--wait"} << "Abort" << true << instance::kExitJobFailed
+                                                << "aborted at Abort" << 20000;
+        QTest::newRow("nobody at the printer") << false << QStringList{"--wait-timeout", "40"} << "Refuse" << true
+                                               << instance::kExitJobStuck << "at Refuse: " << 30000;
+        QTest::newRow("bound passes first") << true << QStringList{"--wait-timeout=1.5"} << "Refuse" << true
+                                            << instance::kExitEndUnknown << "stopped waiting; the job goes on" << 10000;
+        QTest::newRow("missing file") << true << QStringList{"--wait"} << "Capture" << false << instance::kExitJobFailed
+                                      << "not printed: No such file or directory" << 10000;
+        QTest::newRow("unknown printer") << false << QStringList{"--wait"} << "NoSuch" << true << instance::kExitJobFailed
+                                         << "not printed: The printer or class does not exist." << 20000;
+    }
+    void waitTellsHowTheJobEnded()
+    {
+        QFETCH(bool, instanceRuns);
+        QFETCH(QStringList, options);
+        QFETCH(QString, printer);
+        QFETCH(bool, fileExists);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QFETCH(int, withinMs);
+        const std::string socket = instance::SocketPath(kInstanceIdentity);
+        if (instanceRuns) {
+            QVERIFY(Start({}, this)->waitForStarted());
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QString::fromStdString(socket)), 20000);
+        }
+        const QByteArray bytes = "\x1bwaited for\n" + QByteArray(300000, 'w');
+        const QString file = m_dir.filePath(QStringLiteral("waited %1.prn").arg(QTest::currentDataTag()));
+        if (fileExists)
+            WriteFile(file, bytes);
+        const QStringList before = CaptureFiles();
+        QElapsedTimer clock;
+        clock.start();
+        // A first start needs a display for the instance it leaves behind.
+        QProcess* waiting = Start(options + QStringList{"/f", file, "/pr", printer, "/esc", "x1b"}, this, !instanceRuns);
+        QVERIFY(waiting->waitForFinished(withinMs + 5000));
+        const QString stderrText = QString::fromUtf8(waiting->readAllStandardError());
+        QVERIFY2(clock.elapsed() < withinMs, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(waiting->exitCode(), status);
+        if (said.isEmpty())
+            QCOMPARE(stderrText, QString());
+        else
+            QVERIFY2(stderrText.startsWith("vextrane: ") && stderrText.contains(said), qPrintable(stderrText));
+        if (status == 0)
+            QCOMPARE(NewCaptures(before, 1, 1000), QList<QByteArray>({"\x1b" + bytes}));
+        // The instance, ours or the one the start left behind, ends with the test's row.
+        const pid_t instancePid = ListeningPid(socket);
+        QVERIFY(instancePid > 0);
+        ::kill(instancePid, SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(instancePid, 0) != 0, 20000);
+    }
+
+    // The instance ends while a start waits: the start says that whether the job printed is not
+    // known, at once.
+    void waitEndsWithTheInstance()
+    {
+        QProcess* first = Start({}, this);
+        QVERIFY(first->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QString::fromStdString(instance::SocketPath(kInstanceIdentity))), 20000);
+        QProcess* waiting = Start({"--wait", "/f", WriteFile(m_dir.filePath("refused.prn"), "x"), "/pr", "Refuse"}, this, false);
+        QTest::qWait(1500);
+        QCOMPARE(waiting->state(), QProcess::Running);
+        Stop(first);
+        QVERIFY(waiting->waitForFinished(5000));
+        QCOMPARE(waiting->exitCode(), instance::kExitEndUnknown);
+        QCOMPARE(waiting->readAllStandardError(),
+                 QByteArray("vextrane: the program ended before the job did; whether it printed is not known\n"));
+    }
+
+    // Without a display the instance cannot start: the waiting start says so with its words.
+    void waitWithoutADisplay()
+    {
+        QProcess* waiting = Start({"--wait", "/f", WriteFile(m_dir.filePath("a.prn"), "a"), "/pr", "Capture"}, this, false);
+        QVERIFY(waiting->waitForFinished(20000));
+        QCOMPARE(waiting->exitCode(), 2);
+        const QString said = QString::fromUtf8(waiting->readAllStandardError());
+        QVERIFY2(said.startsWith("vextrane: the program ended at its start (") && said.contains("could not connect to display"), qPrintable(said));
+    }
+
+    // Nothing to wait for, or a malformed bound: said at once, and nothing is started.
+    void waitWithoutAJob_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("no /f") << QStringList{"--wait", "label.zpl"} << instance::kExitJobFailed
+                               << "vextrane: nothing queued: the file is given without /f (to print it: vextrane /f label.zpl)\n";
+        QTest::newRow("no arguments") << QStringList{"--wait"} << instance::kExitJobFailed
+                                      << "vextrane: nothing to wait for: the command line names no file with /f\n";
+        QTest::newRow("bound not a number") << QStringList{"--wait-timeout", "soon", "/f", "a.prn"} << instance::kExitUsage
+                                            << "vextrane: --wait-timeout takes a number of seconds, not \"soon\"\n";
+        QTest::newRow("bound missing") << QStringList{"--wait-timeout"} << instance::kExitUsage
+                                       << "vextrane: --wait-timeout takes a number of seconds\n";
+    }
+    void waitWithoutAJob()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, said);
+        QProcess* start = Start(args, this, false, m_dir.path());
+        QVERIFY(start->waitForFinished(5000));
+        QCOMPARE(start->exitCode(), status);
+        QCOMPARE(QString::fromUtf8(start->readAllStandardError()), said);
+        QVERIFY(!QFile::exists(QString::fromStdString(instance::SocketPath(kInstanceIdentity))));
+    }
+
     // Asked in a terminal: answered there, and nothing is started.
     void helpAndVersionInATerminal_data()
     {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("firstLine");
-        QTest::newRow("--help") << "--help" << "Usage: vextrane [/f FILE] [/pr PRINTER] [/esc TOKENS]";
-        QTest::newRow("-h") << "-h" << "Usage: vextrane [/f FILE] [/pr PRINTER] [/esc TOKENS]";
+        const QString usage = QStringLiteral("Usage: vextrane [--wait] [--wait-timeout SECONDS] [/f FILE] [/pr PRINTER] [/esc TOKENS]");
+        QTest::newRow("--help") << "--help" << usage;
+        QTest::newRow("-h") << "-h" << usage;
         QTest::newRow("--version") << "--version" << QStringLiteral("vextrane %1").arg(QLatin1String(kProductVersion));
     }
     void helpAndVersionInATerminal()

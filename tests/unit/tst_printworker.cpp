@@ -103,7 +103,8 @@ private slots:
         QVERIFY(!QFile::exists(info.strLogFile));
     }
 
-    // Each row: which call fails, what the user is told, what the spooler saw, what the view got.
+    // Each row: which call fails, what the user is told, what the spooler saw, what the view got
+    // (told of the failure as it is reported, and of the end once the report is closed).
     void failures_data()
     {
         QTest::addColumn<QString>("failCall");
@@ -117,28 +118,28 @@ private slots:
         const QString missing = m_dir.filePath(QStringLiteral("missing.prn"));
         const QStringList opened{"OpenPrinter P", "StartDocPrinter %1 RAW"};
         QTest::newRow("open-printer") << "OpenPrinter" << 1 << ok << 5u << "::OpenPrinter"
-                                      << QStringList{"OpenPrinter P"} << Notes{{JOB_FINISHED, -1}};
+                                      << QStringList{"OpenPrinter P"} << Notes{{JOB_FAILING, 0}, {JOB_FINISHED, -1}};
         QTest::newRow("start-doc") << "StartDocPrinter" << 1 << ok << 5u << "::StartDocPrinter"
-                                   << opened + QStringList{"ClosePrinter"} << Notes{{JOB_FINISHED, -1}};
+                                   << opened + QStringList{"ClosePrinter"} << Notes{{JOB_FAILING, 0}, {JOB_FINISHED, -1}};
         QTest::newRow("esc-write-cancels") << "WritePrinter" << 1 << ok << 32u << "::WritePrinter"
                                            << opened + QStringList{"WritePrinter 1", "ClosePrinter cancel"}
-                                           << Notes{{JOB_FINISHED, -1}};
+                                           << Notes{{JOB_FAILING, 0}, {JOB_FINISHED, -1}};
         QTest::newRow("missing-file-cancels") << "" << 0 << missing << 0x80070002u << "CAtlFile::CreateFile"
                                               << opened + QStringList{"WritePrinter 1", "ClosePrinter cancel"}
-                                              << Notes{{JOB_FINISHED, -1}};
+                                              << Notes{{JOB_FAILING, 0}, {JOB_FINISHED, -1}};
         // A document the spooler refused part of is cancelled, and its row stays (-1).
         QTest::newRow("chunk-write-cancels") << "WritePrinter" << 3 << ok << 32u << "::WritePrinter"
                                              << opened + QStringList{"WritePrinter 1"} + Pages({1024, 1024})
                                                     + QStringList{"ClosePrinter cancel"}
-                                             << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 1024}, {JOB_FINISHED, -1}};
+                                             << Notes{{JOB_PROGRESS, 1024}, {JOB_FAILING, 0}, {JOB_PROGRESS, 1024}, {JOB_FINISHED, -1}};
         QTest::newRow("chunk-read") << "" << 0 << "/proc/self/mem" << uint(EIO) << "::ReadFile"
                                     << opened + QStringList{"WritePrinter 1"} + Pages({0})
                                            + QStringList{"EndDocPrinter", "ClosePrinter"}
-                                    << Notes{{JOB_PROGRESS, 0}, {JOB_FINISHED, 0}};
+                                    << Notes{{JOB_FAILING, 0}, {JOB_PROGRESS, 0}, {JOB_FINISHED, 0}};
         QTest::newRow("end-doc") << "EndDocPrinter" << 1 << ok << 0x0503u << "::EndDocPrinter"
                                  << opened + QStringList{"WritePrinter 1"} + Pages({1024, 1024, 0})
                                         + QStringList{"EndDocPrinter", "ClosePrinter"}
-                                 << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 2048}, {JOB_PROGRESS, 2048}, {JOB_FINISHED, -1}};
+                                 << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 2048}, {JOB_PROGRESS, 2048}, {JOB_FAILING, 0}, {JOB_FINISHED, -1}};
     }
 
     void failures()
@@ -178,7 +179,7 @@ private slots:
         g_hStopEvent = stop;
         QVERIFY(finished);
         QCOMPARE(m_spooler->Calls(), QStringList({"OpenPrinter P", "StartDocPrinter " + file + " RAW", "EndDocPrinter", "ClosePrinter"}));
-        QCOMPARE(harness.Notifications(), Notes({{JOB_FINISHED, 0}}));
+        QCOMPARE(harness.Notifications(), Notes({{JOB_FAILING, 0}, {JOB_FINISHED, 0}}));
         QCOMPARE(reports.Reports().size(), 1);
         QCOMPARE(reports.Reports()[0].operation, QStringLiteral("::WaitForMultipleObjects"));
     }
