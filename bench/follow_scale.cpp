@@ -4,8 +4,9 @@
 // number of jobs handed over while `lpstat -o` runs once a second until none is left (what a
 // script watching its jobs would do). Our figure is the CPU time of the run with following
 // minus that of the thread that hands over (as the program's print worker does, off the GUI
-// thread); the reference's is lpstat's own. The longest the event loop was held up while
-// following is printed too.
+// thread) and minus that of the same run without following over the same span (the bench's own
+// watch on the event loop and the delivery of the ids cost something in both); the reference's
+// is lpstat's own. The longest the event loop was held up while following is printed too.
 //
 //   follow_scale [jobs]      (default 1000; needs CUPS_SERVER)
 #include "engine/jobfollower.h"
@@ -119,12 +120,31 @@ int main(int argc, char* argv[])
     if (!open.isEmpty())
         loop.exec();
     tick.stop();
-    const double ours = CpuSeconds(RUSAGE_SELF) - cpu - handOverCpu;
+    double ours = CpuSeconds(RUSAGE_SELF) - cpu - handOverCpu;
     const double span = double(clock.elapsed()) / 1000.0;
     const auto left = open.size();
     std::printf("handed over and followed to their end: %d jobs in %.1f s (%lld left); handing over took %.3f s CPU\n",
                 count, span, qlonglong(left), handOverCpu);
     QThread::sleep(3); // the spooler's queue drains
+
+    // The bench's own cost: the same hand-over and the same watch on the event loop, over the
+    // same span, without following.
+    {
+        QElapsedTimer baseClock;
+        double baseCpu = CpuSeconds(RUSAGE_SELF);
+        baseClock.start();
+        sinceTick.start();
+        tick.start();
+        const double baseHandOver = HandOverAll(*spooler, count, [](int) {});
+        QEventLoop idle;
+        QTimer::singleShot(std::max<qint64>(0, qint64(span * 1000) - baseClock.elapsed()), &idle, &QEventLoop::quit);
+        idle.exec();
+        tick.stop();
+        baseCpu = CpuSeconds(RUSAGE_SELF) - baseCpu - baseHandOver;
+        std::printf("the same run without following: %.3f s CPU over %.1f s\n", baseCpu, double(baseClock.elapsed()) / 1000.0);
+        ours = std::max(0.0, ours - baseCpu);
+    }
+    QThread::sleep(3);
 
     // The reference: the same hand-over with `lpstat -o` once a second until none is left.
     const double childrenBefore = CpuSeconds(RUSAGE_CHILDREN);

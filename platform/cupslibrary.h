@@ -19,6 +19,7 @@
     X(cupsGetNamedDest)            \
     X(cupsLastError)               \
     X(cupsLastErrorString)         \
+    X(cupsSendRequest)             \
     X(cupsServer)                  \
     X(cupsSetPasswordCB2)          \
     X(cupsStartDocument)           \
@@ -30,6 +31,8 @@
     X(httpError)                   \
     X(httpGetFd)                   \
     X(httpGetPending)              \
+    X(httpRead2)                   \
+    X(httpUpdate)                  \
     X(httpSetTimeout)              \
     X(ippAddInteger)               \
     X(ippAddString)                \
@@ -44,6 +47,9 @@
     X(ippDelete)                   \
     X(ippErrorString)              \
     X(ippGetStatusCode)            \
+    X(ippLength)                   \
+    X(ippNew)                      \
+    X(ippReadIO)                   \
     X(ippNewRequest)               \
     X(ippPort)
 

@@ -554,6 +554,53 @@ bool CupsSpooler::EnumPrinters(QStringList* names)
 }
 
 namespace {
+// The answer to a request on `http` whose answer is read in large pieces: the library reads an
+// answer a field at a time, with two system calls each, which costs a list of a thousand jobs
+// tens of thousands of calls. For questions that need no password. Deletes the request; nothing
+// when the server does not answer with an IPP message.
+ipp_t* DoLargeRequest(http_t* http, ipp_t* request, const char* resource)
+{
+    const CupsApi& cups = Api();
+    http_status_t status = cups.cupsSendRequest(http, request, resource, cups.ippLength(request));
+    cups.ippDelete(request);
+    if (status != HTTP_STATUS_CONTINUE && status != HTTP_STATUS_OK)
+        return nullptr;
+    while ((status = cups.httpUpdate(http)) == HTTP_STATUS_CONTINUE) {
+    }
+    if (status != HTTP_STATUS_OK)
+        return nullptr;
+    struct Source {
+        const CupsApi& cups;
+        http_t* http;
+        char buffer[64 * 1024];
+        ssize_t used = 0;
+        ssize_t at = 0;
+    };
+    auto source = std::make_unique<Source>(Source{cups, http, {}});
+    const auto read = [](void* context, ipp_uchar_t* out, size_t wanted) -> ssize_t {
+        auto* from = static_cast<Source*>(context);
+        if (from->at == from->used) {
+            from->used = from->cups.httpRead2(from->http, from->buffer, sizeof from->buffer);
+            from->at = 0;
+            if (from->used <= 0)
+                return from->used;
+        }
+        const ssize_t n = std::min<ssize_t>(ssize_t(wanted), from->used - from->at);
+        std::memcpy(out, from->buffer + from->at, size_t(n));
+        from->at += n;
+        return n;
+    };
+    ipp_t* response = cups.ippNew();
+    if (cups.ippReadIO(source.get(), read, 1, nullptr, response) != IPP_STATE_DATA) {
+        cups.ippDelete(response);
+        return nullptr;
+    }
+    // The rest of the body, if any, so the connection may carry the next request.
+    while (source->used > 0)
+        source->used = cups.httpRead2(http, source->buffer, sizeof source->buffer);
+    return response;
+}
+
 // The states of the jobs in a Get-Jobs or Get-Job-Attributes answer, and with `printers` the
 // printer of each.
 void ReadJobStates(ipp_t* response, std::vector<SpoolerJobStatus>* states,
@@ -643,9 +690,9 @@ bool CupsSpooler::JobStates(const std::vector<int>& ids, std::vector<SpoolerJobS
     ipp_t* request = JobRequest(IPP_OP_GET_JOBS);
     cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
     cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
-    ipp_t* response = cups.cupsDoRequest(http, request, "/");
+    ipp_t* response = DoLargeRequest(http, request, "/");
     if (!response || cups.ippGetStatusCode(response) >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
-        SetLastCupsError();
+        SetLastCupsError(response ? ipp_status_t(cups.ippGetStatusCode(response)) : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
         cups.ippDelete(response);
         cups.httpClose(http);
         return false;
@@ -681,7 +728,7 @@ bool CupsSpooler::JobStates(const std::vector<int>& ids, std::vector<SpoolerJobS
         cups.ippAddString(recent, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
         cups.ippAddString(recent, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "completed");
         cups.ippAddInteger(recent, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "limit", int(ended) + 64);
-        ipp_t* answer = cups.cupsDoRequest(http, recent, "/");
+        ipp_t* answer = DoLargeRequest(http, recent, "/");
         known.clear();
         if (answer && cups.ippGetStatusCode(answer) < IPP_STATUS_REDIRECTION_OTHER_SITE)
             ReadJobStates(answer, &known);

@@ -264,6 +264,18 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(jobOf("ghost.prn").state, int(SpoolerJobStatus::Forgotten), 15000);
         QCOMPARE(sent->WaitingCount(), 0);
 
+        // A frozen server holds up neither the window nor following once it goes on.
+        QCOMPARE(::kill(cupsd, SIGSTOP), 0);
+        auto resume = qScopeGuard([cupsd] { ::kill(cupsd, SIGCONT); });
+        follower.Follow(jobOf("label.prn").spoolerJobId);
+        QElapsedTimer waited;
+        waited.start();
+        QTest::qWait(2500);
+        QVERIFY2(waited.elapsed() < 3000, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(follower.FollowedCount(), 1);
+        ::kill(cupsd, SIGCONT);
+        QTRY_COMPARE_WITH_TIMEOUT(follower.FollowedCount(), 0, 15000);
+
         sent.reset();
         const SentJobs again(path);
         QCOMPARE(again.rowCount(), 5);
