@@ -35,8 +35,9 @@ void JobWaiters::OnHandedOver(const SentJob& job)
     JobEndCallback callback = m_inQueue.take(job.queueRowId).callback;
     if (!callback)
         return;
+    // A printer reached directly has taken every byte when the document ends in order.
     if (job.spoolerJobId == 0)
-        return callback(JobEnd::Unknown, tr("%1: handed over to %2, which gives no job to follow").arg(job.file, job.printer));
+        return callback(JobEnd::Completed, {});
     m_atSpooler.insert(job.spoolerJobId, std::move(callback));
 }
 

@@ -14,7 +14,7 @@ enum class JobEnd {
     Completed, // the spooler says it printed
     Failed,    // failed in the queue, taken out of it, or aborted or canceled at the spooler
     Stuck,     // held, or not moving at a printer that does not take it
-    Unknown,   // handed over without a job the spooler lets us follow, or forgotten by it
+    Unknown,   // forgotten by the spooler before its end was seen
 };
 using JobEndCallback = std::function<void(JobEnd end, const QString& text)>;
 

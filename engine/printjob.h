@@ -12,8 +12,9 @@ enum JobNotifyCode : int {
     JOB_PROGRESS = 0,
     JOB_FINISHED = 1,
     JOB_SCHEDULED = 2,
-    // The spooler took the document and gave it an id, lParam. Sent before the JOB_FINISHED of
-    // the same job.
+    // The spooler took the document and gave it an id, lParam (0: a printer reached directly,
+    // which has taken every byte, and has no job to follow). Sent before the JOB_FINISHED of the
+    // same job.
     JOB_HANDED_OVER = 3,
     // The job failed: its report (LastReport()) is about to be shown. JOB_FINISHED follows once
     // the report is closed.

@@ -294,7 +294,7 @@ unsigned PrintThreadProc(PRINT_JOB_INFO* info)
     // The server holds the whole document once it has taken it.
     if (accepted && run.shown < run.total)
         SendJobNotify(run.receiver, JOB_PROGRESS, int64_t(run.total));
-    if (accepted && run.spoolerJobId != 0)
+    if (accepted)
         SendJobNotify(run.receiver, JOB_HANDED_OVER, run.spoolerJobId);
 
     if (info->bWriteLog && result == 0 && accepted)

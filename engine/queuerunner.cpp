@@ -183,6 +183,8 @@ void QueueRunner::OnJobNotify(int code, int64_t lParam)
         sent.escCommands = m_job.strEscCommands;
         sent.bytes = m_bytesSent;
         sent.spoolerJobId = int(lParam);
+        if (sent.spoolerJobId == 0)
+            sent.state = SpoolerJobStatus::Completed;
         sent.queueRowId = m_jobRowId;
         // The document ended with what was sent: all the spooler's "completed" can say is that
         // this much printed.

@@ -1,6 +1,7 @@
 #include "platform/spooler.h"
 
 #include "platform/cupsspooler.h"
+#include "platform/directspooler.h"
 
 #include <mutex>
 
@@ -13,7 +14,7 @@ std::shared_ptr<Spooler> DefaultSpoolerPtr()
 {
     std::lock_guard lock(g_spoolerMutex);
     if (!g_spooler)
-        g_spooler = std::make_shared<CupsSpooler>();
+        g_spooler = std::make_shared<RoutingSpooler>(std::make_shared<CupsSpooler>(), std::make_shared<DirectSpooler>());
     return g_spooler;
 }
 

@@ -55,12 +55,12 @@ private slots:
         const QStringList open{"OpenPrinter P", "StartDocPrinter %1 RAW"};
         const QStringList close{"EndDocPrinter", "ClosePrinter"};
         QTest::newRow("empty") << 0 << "" << open + Pages({0}) + close
-                               << Notes{{JOB_PROGRESS, 0}, {JOB_FINISHED, 0}};
+                               << Notes{{JOB_PROGRESS, 0}, {JOB_HANDED_OVER, 0}, {JOB_FINISHED, 0}};
         QTest::newRow("1500-with-esc") << 1500 << "x1bX40"
                                        << open + QStringList{"WritePrinter 1", "WritePrinter 1"} + Pages({1024, 476, 0}) + close
-                                       << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 1500}, {JOB_PROGRESS, 1500}, {JOB_FINISHED, 0}};
+                                       << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 1500}, {JOB_PROGRESS, 1500}, {JOB_HANDED_OVER, 0}, {JOB_FINISHED, 0}};
         QTest::newRow("2048") << 2048 << "" << open + Pages({1024, 1024, 0}) + close
-                              << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 2048}, {JOB_PROGRESS, 2048}, {JOB_FINISHED, 0}};
+                              << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 2048}, {JOB_PROGRESS, 2048}, {JOB_HANDED_OVER, 0}, {JOB_FINISHED, 0}};
     }
 
     void transfer()
@@ -98,7 +98,7 @@ private slots:
         QVERIFY(harness.Run(info));
         QCOMPARE(m_spooler->Calls(), QStringList({"OpenPrinter P", "StartDocPrinter " + file + " RAW"}) + Pages({1024})
                                          + QStringList({"EndDocPrinter", "ClosePrinter"}));
-        QCOMPARE(harness.Notifications(), Notes({{JOB_PROGRESS, 1024}, {JOB_FINISHED, 0}}));
+        QCOMPARE(harness.Notifications(), Notes({{JOB_PROGRESS, 1024}, {JOB_HANDED_OVER, 0}, {JOB_FINISHED, 0}}));
         QCOMPARE(m_spooler->Bytes(), PatternBytes(4096, 4096).left(1024));
         QVERIFY(!QFile::exists(info.strLogFile));
     }
@@ -135,7 +135,7 @@ private slots:
         QTest::newRow("chunk-read") << "" << 0 << "/proc/self/mem" << uint(EIO) << "::ReadFile"
                                     << opened + QStringList{"WritePrinter 1"} + Pages({0})
                                            + QStringList{"EndDocPrinter", "ClosePrinter"}
-                                    << Notes{{JOB_FAILING, 0}, {JOB_PROGRESS, 0}, {JOB_FINISHED, 0}};
+                                    << Notes{{JOB_FAILING, 0}, {JOB_PROGRESS, 0}, {JOB_HANDED_OVER, 0}, {JOB_FINISHED, 0}};
         QTest::newRow("end-doc") << "EndDocPrinter" << 1 << ok << 0x0503u << "::EndDocPrinter"
                                  << opened + QStringList{"WritePrinter 1"} + Pages({1024, 1024, 0})
                                         + QStringList{"EndDocPrinter", "ClosePrinter"}
@@ -179,7 +179,7 @@ private slots:
         g_hStopEvent = stop;
         QVERIFY(finished);
         QCOMPARE(m_spooler->Calls(), QStringList({"OpenPrinter P", "StartDocPrinter " + file + " RAW", "EndDocPrinter", "ClosePrinter"}));
-        QCOMPARE(harness.Notifications(), Notes({{JOB_FAILING, 0}, {JOB_FINISHED, 0}}));
+        QCOMPARE(harness.Notifications(), Notes({{JOB_FAILING, 0}, {JOB_HANDED_OVER, 0}, {JOB_FINISHED, 0}}));
         QCOMPARE(reports.Reports().size(), 1);
         QCOMPARE(reports.Reports()[0].operation, QStringLiteral("::WaitForMultipleObjects"));
     }

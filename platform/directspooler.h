@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/spooler.h"
+
+#include <memory>
+#include <mutex>
+#include <set>
+
+// Printers reached without a print server, named by URI: "socket://HOST[:PORT]" (a raw byte
+// stream on TCP, port 9100 when none is given). A document is one connection: opened when it
+// starts, shut down for writing when it ends, the printer's answer drained briefly, then closed.
+class DirectSpooler : public Spooler {
+public:
+    static constexpr int kConnectTimeoutMs = 10000;
+    static constexpr int kWriteTimeoutMs = 30000;
+    static constexpr int kDrainMs = 1000;
+
+    // Whether the name is a URI of a printer this spooler reaches.
+    static bool IsDirectUri(const QString& name);
+
+    Printer* OpenPrinter(const QString& name) override;
+    bool StartDocPrinter(Printer* printer, const QString& docName, const QString& dataType) override;
+    bool StartPagePrinter(Printer* printer) override;
+    bool WritePrinter(Printer* printer, const void* data, uint32_t count, uint32_t* written) override;
+    bool EndPagePrinter(Printer* printer) override;
+    uint64_t Unsent(Printer* printer) override;
+    bool EndDocPrinter(Printer* printer) override;
+    bool ClosePrinter(Printer* printer) override;
+    bool EnumPrinters(QStringList* names) override;
+    // A stopped job's printer has nothing to finish on a server: every wait ends at once.
+    void InterruptWaits(std::chrono::milliseconds waited) override;
+
+private:
+    class DirectPrinter;
+    std::mutex m_mutex;
+    std::set<DirectPrinter*> m_open;
+};
+
+// The program's spooler: direct printers by URI, CUPS queues by name.
+class RoutingSpooler : public Spooler {
+public:
+    RoutingSpooler(std::shared_ptr<Spooler> queues, std::shared_ptr<Spooler> direct);
+
+    Printer* OpenPrinter(const QString& name) override;
+    bool StartDocPrinter(Printer* printer, const QString& docName, const QString& dataType) override;
+    bool StartPagePrinter(Printer* printer) override;
+    bool WritePrinter(Printer* printer, const void* data, uint32_t count, uint32_t* written) override;
+    bool EndPagePrinter(Printer* printer) override;
+    uint64_t Unsent(Printer* printer) override;
+    bool EndDocPrinter(Printer* printer) override;
+    int SpoolerJobId(Printer* printer) override;
+    bool ClosePrinter(Printer* printer) override;
+    bool EnumPrinters(QStringList* names) override;
+    bool JobStates(const std::vector<int>& ids, std::vector<SpoolerJobStatus>* states) override;
+    bool CancelSpoolerJob(int id) override;
+    void InterruptWaits(std::chrono::milliseconds waited) override;
+
+private:
+    class Routed;
+    std::shared_ptr<Spooler> m_queues;
+    std::shared_ptr<Spooler> m_direct;
+};
