@@ -30,37 +30,22 @@ struct DirectQueue {
     QueueRunner runner{&queue};
 };
 
-// A loopback port that takes connections into its backlog and never reads from them.
-struct DeafPrinter {
-    DeafPrinter()
+// A loopback port that either takes connections into its backlog and never reads from them, or
+// (bound, never listening) refuses them: nothing else takes the port meanwhile.
+struct LoopbackPort {
+    explicit LoopbackPort(bool listening)
     {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(fd, 4);
+        if (listening)
+            listen(fd, 4);
         socklen_t size = sizeof address;
         getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
         port = ntohs(address.sin_port);
     }
-    ~DeafPrinter() { close(fd); }
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int port = 0;
-};
-
-// A loopback port nobody listens at (bound, never listening: nothing else takes it meanwhile).
-struct ClosedPort {
-    ClosedPort()
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t size = sizeof address;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-        port = ntohs(address.sin_port);
-    }
-    ~ClosedPort() { close(fd); }
+    ~LoopbackPort() { close(fd); }
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int port = 0;
 };
@@ -101,7 +86,7 @@ private slots:
     {
         QTest::addColumn<QString>("uri");
         QTest::addColumn<QString>("said");
-        static ClosedPort closed;
+        static LoopbackPort closed(false);
         QTest::newRow("refused") << QStringLiteral("socket://127.0.0.1:%1").arg(closed.port) << "Connection refused";
         QTest::newRow("host unknown") << "socket://no-such-printer.invalid" << "no-such-printer.invalid: ";
         QTest::newRow("not an address") << "socket://127.0.0.1:9100/queue" << "Not a printer's address";
@@ -124,7 +109,7 @@ private slots:
     // second or so (the check runs once a second), with one report; the row stays.
     void stopCutsLooseAPrinterThatDoesNotRead()
     {
-        DeafPrinter deaf;
+        LoopbackPort deaf(true);
         ReportRecorder reports;
         DirectQueue q;
         q.queue.AppendJobRow(WriteFile(q.dir.filePath("big.prn"), PatternBytes(64 * 1024 * 1024, 3)),
