@@ -45,6 +45,7 @@
     X(ippGetString)                \
     X(ippNextAttribute)            \
     X(ippDelete)                   \
+    X(ippFindAttribute)            \
     X(ippErrorString)              \
     X(ippGetStatusCode)            \
     X(ippLength)                   \

@@ -1,24 +1,26 @@
 #include "platform/directspooler.h"
 
+#include "platform/cupslibrary.h"
 #include "platform/lasterror.h"
 
+#include <QFile>
 #include <QUrl>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <linux/sockios.h>
+#include <netdb.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-constexpr int kSocketPort = 9100;
-
 using Clock = std::chrono::steady_clock;
 
 int MillisecondsLeft(Clock::time_point deadline)
@@ -27,12 +29,17 @@ int MillisecondsLeft(Clock::time_point deadline)
     return int(std::max<decltype(left)>(left, 0));
 }
 
-// Waits for `events` on fd until the deadline; false with errno set (ETIMEDOUT at the deadline).
-bool WaitFor(int fd, short events, Clock::time_point deadline)
+// Waits for `events` on fd until the deadline, or until `wake` is signalled; false with errno set
+// (ETIMEDOUT at the deadline, ECANCELED when woken).
+bool WaitFor(int fd, short events, Clock::time_point deadline, int wake)
 {
     for (;;) {
-        pollfd p{fd, events, 0};
-        const int ready = poll(&p, 1, MillisecondsLeft(deadline));
+        pollfd p[2] = {{fd, events, 0}, {wake, POLLIN, 0}};
+        const int ready = poll(p, 2, MillisecondsLeft(deadline));
+        if (ready > 0 && p[1].revents) {
+            errno = ECANCELED;
+            return false;
+        }
         if (ready > 0)
             return true;
         if (ready == 0) {
@@ -44,96 +51,345 @@ bool WaitFor(int fd, short events, Clock::time_point deadline)
     }
 }
 
-void SetSocketError(int err, const QString& where)
+// The system's text for an errno, with the printer's address.
+void SetPrinterError(int err, const QString& uri)
 {
     const uint32_t code = SetLastErrorFromErrno(err);
-    SetLastPlatformError(code, PlatformErrorText(code) + QStringLiteral(" (%1)").arg(where));
+    SetLastPlatformError(code, PlatformErrorText(code) + QStringLiteral(" (%1)").arg(uri));
+}
+
+QByteArray LocalHostName()
+{
+    char name[256] = {};
+    gethostname(name, sizeof name - 1);
+    return name[0] ? QByteArray(name) : QByteArray("localhost");
+}
+
+QByteArray UserName()
+{
+    const passwd* user = getpwuid(getuid());
+    return user && user->pw_name ? QByteArray(user->pw_name) : QByteArray::number(getuid());
+}
+
+// Writes every byte, waiting while the peer takes nothing (up to kWriteTimeoutMs each time).
+bool WriteAll(int fd, bool isSocket, const char* data, size_t count, size_t* written, int wake)
+{
+    *written = 0;
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(DirectSpooler::kWriteTimeoutMs);
+    while (*written < count) {
+        const ssize_t n = isSocket ? send(fd, data + *written, count - *written, MSG_NOSIGNAL)
+                                   : write(fd, data + *written, count - *written);
+        if (n > 0) {
+            *written += size_t(n);
+            deadline = Clock::now() + std::chrono::milliseconds(DirectSpooler::kWriteTimeoutMs);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN && WaitFor(fd, POLLOUT, deadline, wake))
+            continue;
+        return false;
+    }
+    return true;
 }
 }
 
 class DirectSpooler::DirectPrinter : public Spooler::Printer {
 public:
+    enum Kind { Socket, Lpd, Ipp, Device };
+    ~DirectPrinter() override
+    {
+        if (wake >= 0)
+            close(wake);
+        if (spool >= 0)
+            close(spool);
+    }
+    Kind kind = Socket;
     QString uri;
     QByteArray host;
-    int port = kSocketPort;
+    int port = 0;
+    QByteArray path; // the device, the LPD queue or the IPP resource
+    bool tls = false;
+    QString docName;
     int fd = -1;
+    int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    // LPD: the document gathered until it ends, since its length is sent ahead of it.
+    int spool = -1;
+    uint64_t spooled = 0;
+    uint64_t spoolSent = 0;
+    int lpdJob = 0;
+    http_t* http = nullptr;
+    // The IPP printer's id of the job; its own, not a CUPS job the program could follow.
+    int ippJobId = 0;
     bool documentOpen = false;
-    // Set by InterruptWaits: the socket was shut down under the job.
     std::atomic<bool> interrupted = false;
+    int cancelConnect = 0; // read by the library while it connects
+
+    // Fails with ECANCELED once interrupted, whatever the call said.
+    bool Fail(int err)
+    {
+        SetPrinterError(interrupted ? ECANCELED : err, uri);
+        return false;
+    }
+
+    // Connects to host:port within kConnectTimeoutMs; false with the error set.
+    bool ConnectTcp()
+    {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        const QByteArray service = QByteArray::number(port);
+        if (const int failed = getaddrinfo(host.constData(), service.constData(), &hints, &found); failed != 0) {
+            const int err = failed == EAI_SYSTEM ? errno : EHOSTUNREACH;
+            SetLastPlatformError(HResultFromErrno(err), QStringLiteral("%1: %2 (%3)").arg(QString::fromLatin1(host), QString::fromLocal8Bit(gai_strerror(failed)), uri));
+            return false;
+        }
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
+        int err = ECONNREFUSED;
+        for (addrinfo* address = found; address && !interrupted; address = address->ai_next) {
+            const int candidate = socket(address->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (candidate < 0) {
+                err = errno;
+                continue;
+            }
+            int result = connect(candidate, address->ai_addr, address->ai_addrlen);
+            if (result != 0 && errno == EINPROGRESS) {
+                if (WaitFor(candidate, POLLOUT, deadline, wake)) {
+                    socklen_t size = sizeof err;
+                    getsockopt(candidate, SOL_SOCKET, SO_ERROR, &err, &size);
+                    result = err == 0 ? 0 : -1;
+                } else {
+                    err = errno;
+                }
+            } else if (result != 0) {
+                err = errno;
+            }
+            if (result == 0) {
+                fd = candidate;
+                break;
+            }
+            close(candidate);
+        }
+        freeaddrinfo(found);
+        return fd >= 0 || Fail(err);
+    }
+
+    // LPD's answer to a command: one byte, 0 when it was taken.
+    bool LpdAcknowledged(const char* what)
+    {
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
+        char answer = 1;
+        for (;;) {
+            if (!WaitFor(fd, POLLIN, deadline, wake))
+                return Fail(errno);
+            const ssize_t n = recv(fd, &answer, 1, 0);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (n <= 0)
+                return Fail(n == 0 ? ECONNRESET : errno);
+            break;
+        }
+        if (answer == 0)
+            return true;
+        SetLastPlatformError(HResultFromErrno(EPROTO), QStringLiteral("The printer refused the %1 (its answer: %2) (%3)").arg(QLatin1String(what)).arg(int(answer)).arg(uri));
+        return false;
+    }
+
+    bool LpdSend(const QByteArray& bytes, const char* what)
+    {
+        size_t written = 0;
+        return (WriteAll(fd, true, bytes.constData(), size_t(bytes.size()), &written, wake) || Fail(errno)) && LpdAcknowledged(what);
+    }
 };
 
 bool DirectSpooler::IsDirectUri(const QString& name)
 {
-    return name.startsWith(QLatin1String("socket://"), Qt::CaseInsensitive);
+    static const char* const kSchemes[] = {"socket://", "lpd://", "ipp://", "ipps://", "file:/"};
+    for (const char* scheme : kSchemes) {
+        if (name.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 Spooler::Printer* DirectSpooler::OpenPrinter(const QString& name)
 {
     const QUrl url(name, QUrl::StrictMode);
-    if (!IsDirectUri(name) || !url.isValid() || url.host().isEmpty() || (!url.path().isEmpty() && url.path() != QLatin1String("/"))) {
-        SetLastPlatformError(HResultFromErrno(EINVAL), QStringLiteral("Not a printer's address: %1 (socket://HOST[:PORT])").arg(name));
-        return nullptr;
-    }
-    auto* printer = new DirectPrinter;
+    const QString scheme = url.scheme().toLower();
+    auto printer = std::make_unique<DirectPrinter>();
     printer->uri = name;
     printer->host = url.host(QUrl::FullyEncoded).toLatin1();
-    printer->port = url.port(kSocketPort);
-    return printer;
+    const QString path = url.path();
+    bool valid = url.isValid() && IsDirectUri(name) && printer->wake >= 0;
+    if (scheme == QLatin1String("socket")) {
+        printer->kind = DirectPrinter::Socket;
+        printer->port = url.port(9100);
+        valid = valid && !printer->host.isEmpty() && (path.isEmpty() || path == QLatin1String("/"));
+    } else if (scheme == QLatin1String("lpd")) {
+        printer->kind = DirectPrinter::Lpd;
+        printer->port = url.port(515);
+        printer->path = path.mid(1).toUtf8();
+        valid = valid && !printer->host.isEmpty() && !printer->path.isEmpty() && !printer->path.contains('/')
+                && !printer->path.contains('\n');
+    } else if (scheme == QLatin1String("ipp") || scheme == QLatin1String("ipps")) {
+        printer->kind = DirectPrinter::Ipp;
+        printer->tls = scheme == QLatin1String("ipps");
+        printer->port = url.port(631);
+        printer->path = url.path(QUrl::FullyEncoded).toLatin1();
+        if (printer->path.isEmpty())
+            printer->path = "/ipp/print";
+        valid = valid && !printer->host.isEmpty();
+    } else {
+        printer->kind = DirectPrinter::Device;
+        printer->path = QFile::encodeName(url.toLocalFile());
+        valid = valid && url.isLocalFile() && url.host().isEmpty() && printer->path.startsWith('/');
+    }
+    if (!valid) {
+        SetLastPlatformError(HResultFromErrno(EINVAL),
+                             QStringLiteral("Not a printer's address: %1 (socket://HOST[:PORT], lpd://HOST[:PORT]/QUEUE, "
+                                            "ipp://HOST[:PORT]/PATH, ipps://…, file:///DEVICE)").arg(name));
+        return nullptr;
+    }
+    return printer.release();
+}
+
+void DirectSpooler::Track(DirectPrinter* printer, bool open)
+{
+    const std::lock_guard lock(m_mutex);
+    if (open)
+        m_open.insert(printer);
+    else
+        m_open.erase(printer);
 }
 
 bool DirectSpooler::StartDocPrinter(Printer* handle, const QString& docName, const QString& dataType)
 {
-    (void)docName;
     (void)dataType;
     auto* printer = static_cast<DirectPrinter*>(handle);
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    const QByteArray port = QByteArray::number(printer->port);
-    const int failed = getaddrinfo(printer->host.constData(), port.constData(), &hints, &found);
-    if (failed != 0) {
-        const int err = failed == EAI_SYSTEM ? errno : EHOSTUNREACH;
-        SetLastPlatformError(HResultFromErrno(err), QStringLiteral("%1: %2").arg(QString::fromLatin1(printer->host), QString::fromLocal8Bit(gai_strerror(failed))));
-        return false;
+    printer->docName = docName;
+    Track(printer, true);
+    bool started = false;
+    switch (printer->kind) {
+    case DirectPrinter::Socket:
+        started = printer->ConnectTcp();
+        break;
+    case DirectPrinter::Lpd:
+        started = StartLpd(printer);
+        break;
+    case DirectPrinter::Ipp:
+        started = StartIpp(printer);
+        break;
+    case DirectPrinter::Device:
+        // Never waits: a device that is not there, or a FIFO nobody reads, fails at once.
+        printer->fd = open(printer->path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        started = printer->fd >= 0 || printer->Fail(errno);
+        break;
     }
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
-    int err = ECONNREFUSED;
-    for (addrinfo* address = found; address; address = address->ai_next) {
-        const int fd = socket(address->ai_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (fd < 0) {
-            err = errno;
+    printer->documentOpen = started;
+    return started;
+}
+
+bool DirectSpooler::StartLpd(DirectPrinter* printer)
+{
+    if (!printer->ConnectTcp())
+        return false;
+    // Asked first, so that a queue the daemon does not have fails before the document is sent.
+    if (!printer->LpdSend("\x02" + printer->path + "\n", "queue"))
+        return false;
+    const QByteArray folder = QFile::encodeName(qEnvironmentVariable("XDG_RUNTIME_DIR", QStringLiteral("/tmp")));
+    printer->spool = open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (printer->spool < 0)
+        printer->spool = open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (printer->spool < 0)
+        return printer->Fail(errno);
+    static std::atomic<int> counter = 0;
+    printer->lpdJob = int((getpid() + counter++) % 1000);
+    return true;
+}
+
+bool DirectSpooler::EndLpd(DirectPrinter* printer)
+{
+    const QByteArray host = LocalHostName();
+    const QByteArray number = QByteArray::number(printer->lpdJob).rightJustified(3, '0');
+    const QByteArray dataName = "dfA" + number + host;
+    const QByteArray controlName = "cfA" + number + host;
+    QByteArray job = printer->docName.toUtf8();
+    job.replace('\n', ' ');
+    // The 'l' line prints the data file as it is, control characters and all.
+    const QByteArray control = "H" + host + "\nP" + UserName() + "\nJ" + job + "\nN" + job + "\nl" + dataName + "\nU" + dataName + "\n";
+    if (!printer->LpdSend("\x02" + QByteArray::number(control.size()) + " " + controlName + "\n", "control file")
+        || !printer->LpdSend(control + QByteArray(1, '\0'), "control file"))
+        return false;
+    if (!printer->LpdSend("\x03" + QByteArray::number(qulonglong(printer->spooled)) + " " + dataName + "\n", "data file"))
+        return false;
+    off_t offset = 0;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
+    while (printer->spoolSent < printer->spooled) {
+        const ssize_t n = sendfile(printer->fd, printer->spool, &offset, size_t(printer->spooled - printer->spoolSent));
+        if (n > 0) {
+            printer->spoolSent += uint64_t(n);
             continue;
         }
-        {
-            const std::lock_guard lock(m_mutex);
-            printer->fd = fd;
-            m_open.insert(printer);
-        }
-        int result = connect(fd, address->ai_addr, address->ai_addrlen);
-        if (result != 0 && errno == EINPROGRESS && WaitFor(fd, POLLOUT, deadline)) {
-            socklen_t size = sizeof err;
-            getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &size);
-            result = err == 0 ? 0 : -1;
-        } else if (result != 0) {
-            err = errno;
-        }
-        if (result == 0 && !printer->interrupted) {
-            freeaddrinfo(found);
-            printer->documentOpen = true;
-            return true;
-        }
-        const std::lock_guard lock(m_mutex);
-        m_open.erase(printer);
-        close(std::exchange(printer->fd, -1));
-        if (printer->interrupted) {
-            err = ECANCELED;
-            break;
-        }
+        if (n < 0 && (errno == EINTR || (errno == EAGAIN && WaitFor(printer->fd, POLLOUT, deadline, printer->wake))))
+            continue;
+        return printer->Fail(n == 0 ? EIO : errno);
     }
-    freeaddrinfo(found);
-    SetSocketError(err, printer->uri);
-    return false;
+    return printer->LpdSend(QByteArray(1, '\0'), "data file");
+}
+
+bool DirectSpooler::StartIpp(DirectPrinter* printer)
+{
+    const CupsApi* cups = Cups();
+    if (!cups) {
+        SetLastPlatformError(HResultFromErrno(ELIBACC), CupsLoadError());
+        return false;
+    }
+    printer->http = cups->httpConnect2(printer->host.constData(), printer->port, nullptr, AF_UNSPEC,
+                                       printer->tls ? HTTP_ENCRYPTION_ALWAYS : HTTP_ENCRYPTION_IF_REQUESTED, 1,
+                                       kConnectTimeoutMs, &printer->cancelConnect);
+    if (!printer->http) {
+        // The library leaves errno from its own clean-up: connecting once more says why.
+        if (!printer->interrupted && printer->ConnectTcp()) {
+            close(std::exchange(printer->fd, -1));
+            return printer->Fail(ECONNRESET);
+        }
+        return printer->interrupted ? printer->Fail(ECANCELED) : false;
+    }
+    printer->fd = cups->httpGetFd(printer->http);
+    cups->httpSetTimeout(printer->http, kWriteTimeoutMs / 1000.0, [](http_t*, void*) { return 0; }, nullptr);
+    ipp_t* request = cups->ippNewRequest(IPP_OP_PRINT_JOB);
+    const QByteArray uri = printer->uri.toUtf8();
+    cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, UserName().constData());
+    cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, printer->docName.toUtf8().constData());
+    cups->ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "application/octet-stream");
+    const http_status_t status = cups->cupsSendRequest(printer->http, request, printer->path.constData(), CUPS_LENGTH_VARIABLE);
+    cups->ippDelete(request);
+    if (status != HTTP_STATUS_CONTINUE) {
+        SetLastPlatformError(HResultFromErrno(EPROTO), QStringLiteral("%1 (%2)").arg(QString::fromUtf8(cups->cupsLastErrorString()), printer->uri));
+        return false;
+    }
+    return true;
+}
+
+bool DirectSpooler::EndIpp(DirectPrinter* printer)
+{
+    const CupsApi& cups = *Cups();
+    ipp_t* response = cups.cupsGetResponse(printer->http, printer->path.constData());
+    const ipp_status_t status = cups.cupsLastError();
+    if (response) {
+        if (ipp_attribute_t* id = cups.ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
+            printer->ippJobId = cups.ippGetInteger(id, 0);
+    }
+    cups.ippDelete(response);
+    if (printer->interrupted)
+        return printer->Fail(ECANCELED);
+    if (!response || status >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
+        SetLastPlatformError(uint32_t(status), QStringLiteral("%1 (%2)").arg(QString::fromUtf8(cups.cupsLastErrorString()), printer->uri));
+        return false;
+    }
+    return true;
 }
 
 bool DirectSpooler::StartPagePrinter(Printer*)
@@ -145,23 +401,27 @@ bool DirectSpooler::WritePrinter(Printer* handle, const void* data, uint32_t cou
 {
     auto* printer = static_cast<DirectPrinter*>(handle);
     *written = 0;
-    // A printer that takes nothing for this long is not taking the job.
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kWriteTimeoutMs);
+    size_t done = 0;
     const auto* bytes = static_cast<const char*>(data);
-    while (*written < count) {
-        const ssize_t n = send(printer->fd, bytes + *written, count - *written, MSG_NOSIGNAL);
-        if (n > 0) {
-            *written += uint32_t(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno == EAGAIN && WaitFor(printer->fd, POLLOUT, deadline) && !printer->interrupted)
-            continue;
-        SetSocketError(printer->interrupted ? ECANCELED : errno, printer->uri);
-        return false;
+    bool ok = false;
+    switch (printer->kind) {
+    case DirectPrinter::Socket:
+    case DirectPrinter::Device:
+        ok = WriteAll(printer->fd, printer->kind == DirectPrinter::Socket, bytes, count, &done, printer->wake);
+        break;
+    case DirectPrinter::Lpd:
+        ok = WriteAll(printer->spool, false, bytes, count, &done, printer->wake);
+        printer->spooled += done;
+        break;
+    case DirectPrinter::Ipp:
+        ok = Cups()->cupsWriteRequestData(printer->http, bytes, count) == HTTP_STATUS_CONTINUE;
+        done = ok ? count : 0;
+        if (!ok)
+            errno = Cups()->httpError(printer->http) ? Cups()->httpError(printer->http) : EPIPE;
+        break;
     }
-    return true;
+    *written = uint32_t(done);
+    return (ok && !printer->interrupted) || printer->Fail(errno);
 }
 
 bool DirectSpooler::EndPagePrinter(Printer*)
@@ -172,47 +432,65 @@ bool DirectSpooler::EndPagePrinter(Printer*)
 uint64_t DirectSpooler::Unsent(Printer* handle)
 {
     auto* printer = static_cast<DirectPrinter*>(handle);
+    if (printer->kind == DirectPrinter::Lpd)
+        return printer->spooled - printer->spoolSent;
     int queued = 0;
-    if (printer->fd < 0 || ioctl(printer->fd, SIOCOUTQ, &queued) != 0)
+    if (printer->fd < 0)
         return 0;
-    return uint64_t(std::max(queued, 0));
+    if (printer->kind == DirectPrinter::Device) {
+        // A FIFO says what its reader has not taken; a device keeps its own counsel.
+        struct stat st{};
+        if (fstat(printer->fd, &st) != 0 || !S_ISFIFO(st.st_mode) || ioctl(printer->fd, FIONREAD, &queued) != 0)
+            return 0;
+        return uint64_t(std::max(queued, 0));
+    }
+    uint64_t pending = printer->kind == DirectPrinter::Ipp ? uint64_t(Cups()->httpGetPending(printer->http)) : 0;
+    if (ioctl(printer->fd, SIOCOUTQ, &queued) == 0)
+        pending += uint64_t(std::max(queued, 0));
+    return pending;
 }
 
 bool DirectSpooler::EndDocPrinter(Printer* handle)
 {
     auto* printer = static_cast<DirectPrinter*>(handle);
     printer->documentOpen = false;
+    switch (printer->kind) {
+    case DirectPrinter::Lpd:
+        return EndLpd(printer);
+    case DirectPrinter::Ipp:
+        return EndIpp(printer);
+    case DirectPrinter::Device:
+        return !printer->interrupted || printer->Fail(ECANCELED);
+    case DirectPrinter::Socket:
+        break;
+    }
     // In order: the printer reads to the end of what was sent, then sees the end of the stream;
     // what it answers (a status, as some do) is read and dropped.
-    if (shutdown(printer->fd, SHUT_WR) != 0) {
-        SetSocketError(errno, printer->uri);
-        return false;
-    }
+    if (shutdown(printer->fd, SHUT_WR) != 0)
+        return printer->Fail(errno);
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kDrainMs);
     char answer[4096];
-    while (!printer->interrupted && WaitFor(printer->fd, POLLIN, deadline)) {
+    while (WaitFor(printer->fd, POLLIN, deadline, printer->wake)) {
         const ssize_t n = recv(printer->fd, answer, sizeof answer, 0);
         if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
             break;
     }
-    if (printer->interrupted) {
-        SetSocketError(ECANCELED, printer->uri);
-        return false;
-    }
-    return true;
+    return !printer->interrupted || printer->Fail(ECANCELED);
 }
 
 bool DirectSpooler::ClosePrinter(Printer* handle)
 {
     auto* printer = static_cast<DirectPrinter*>(handle);
-    if (printer->fd >= 0) {
+    Track(printer, false);
+    if (printer->http) {
+        // An unfinished request body tells the printer the job is incomplete.
+        Cups()->httpClose(printer->http);
+    } else if (printer->fd >= 0) {
         // A document not ended is cut off rather than handed over in order.
-        if (printer->documentOpen) {
+        if (printer->documentOpen && printer->kind != DirectPrinter::Device) {
             const linger abort{1, 0};
             setsockopt(printer->fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
         }
-        const std::lock_guard lock(m_mutex);
-        m_open.erase(printer);
         close(printer->fd);
     }
     delete printer;
@@ -230,7 +508,12 @@ void DirectSpooler::InterruptWaits(std::chrono::milliseconds)
     const std::lock_guard lock(m_mutex);
     for (DirectPrinter* printer : m_open) {
         printer->interrupted = true;
-        shutdown(printer->fd, SHUT_RDWR);
+        printer->cancelConnect = 1;
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = write(printer->wake, &one, sizeof one);
+        // The library's own waits on an IPP printer end with its connection.
+        if (printer->kind != DirectPrinter::Device && printer->fd >= 0)
+            shutdown(printer->fd, SHUT_RDWR);
     }
 }
 

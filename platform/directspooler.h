@@ -6,9 +6,15 @@
 #include <mutex>
 #include <set>
 
-// Printers reached without a print server, named by URI: "socket://HOST[:PORT]" (a raw byte
-// stream on TCP, port 9100 when none is given). A document is one connection: opened when it
-// starts, shut down for writing when it ends, the printer's answer drained briefly, then closed.
+// Printers reached without a print server, named by URI:
+//   socket://HOST[:PORT]        a raw byte stream on TCP (port 9100 when none is given);
+//   lpd://HOST[:PORT]/QUEUE     a line printer daemon (RFC 1179; port 515), the document sent as a
+//                               raw data file with a control file naming the job and the user;
+//   ipp://HOST[:PORT]/PATH, ipps://…   an IPP Print-Job of application/octet-stream (port 631);
+//   file:///PATH                a character device (or FIFO) the user may write to.
+// One document is one connection (one open of the device). A host that does not answer is given
+// up after kConnectTimeoutMs, a printer that takes nothing for kWriteTimeoutMs fails the job, and
+// InterruptWaits ends every wait at once.
 class DirectSpooler : public Spooler {
 public:
     static constexpr int kConnectTimeoutMs = 10000;
@@ -27,11 +33,17 @@ public:
     bool EndDocPrinter(Printer* printer) override;
     bool ClosePrinter(Printer* printer) override;
     bool EnumPrinters(QStringList* names) override;
-    // A stopped job's printer has nothing to finish on a server: every wait ends at once.
+    // A stopped job's printer has no server-side job to keep whole: every wait ends at once.
     void InterruptWaits(std::chrono::milliseconds waited) override;
 
 private:
     class DirectPrinter;
+    bool StartLpd(DirectPrinter* printer);
+    bool EndLpd(DirectPrinter* printer);
+    bool StartIpp(DirectPrinter* printer);
+    bool EndIpp(DirectPrinter* printer);
+    void Track(DirectPrinter* printer, bool open);
+
     std::mutex m_mutex;
     std::set<DirectPrinter*> m_open;
 };
