@@ -23,6 +23,7 @@
 #include "res/ownicon.h"
 #include "res/stringtable.h"
 #include "scheduler/scheduler.h"
+#include "views/directprintersdialog.h"
 #include "views/fileview.h"
 #include "views/jobspane.h"
 #include "views/outlookbar.h"
@@ -44,6 +45,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -51,6 +53,8 @@
 #include <thread>
 
 namespace {
+// Marks the printer combo's item that says where printers it cannot list went.
+constexpr int kUnlistedRole = Qt::UserRole + 1;
 }
 
 CMainFrame::CMainFrame()
@@ -198,6 +202,7 @@ void CMainFrame::RequestPrinterList()
     std::thread([listing = m_printerListing, spooler = DefaultSpoolerPtr()] {
         PrinterList list;
         list.ok = spooler->EnumPrinters(&list.names);
+        list.unlisted = spooler->UnlistedPrinters();
         if (!list.ok) {
             // The thread's last error goes with the answer to the thread that reports it.
             list.error = GetLastPlatformError();
@@ -236,6 +241,15 @@ void CMainFrame::FillPrinterCombo(const PrinterList& list)
     {
         const QSignalBlocker block(combo);
         combo->addItems(printers);
+        // Where the rest went, as an item nobody can choose.
+        if (!list.unlisted.isEmpty()) {
+            combo->addItem(list.unlisted);
+            auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+            if (QStandardItem* item = model ? model->item(combo->count() - 1) : nullptr) {
+                item->setEnabled(false);
+                item->setData(true, kUnlistedRole);
+            }
+        }
     }
     // The text shown until now (the stored printer, as a rule) now selects its item.
     ShowPrinterInCombo(shown);
@@ -271,9 +285,37 @@ std::optional<QStringList> CMainFrame::PrinterComboItems()
     }
     QStringList items;
     const QComboBox* combo = m_ribbon->PrinterCombo();
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
+    for (int i = 0; i < combo->count(); ++i) {
+        if (!combo->itemData(i, kUnlistedRole).toBool())
+            items << combo->itemText(i);
+    }
     return items;
+}
+
+void CMainFrame::RefreshPrinterList()
+{
+    if (m_printerListing) {
+        const std::lock_guard lock(m_printerListing->mutex);
+        m_printerListing->frame = nullptr;
+    }
+    m_printerListing.reset();
+    m_printersListed = false;
+    QComboBox* combo = m_ribbon->PrinterCombo();
+    const QString shown = combo->currentText();
+    {
+        const QSignalBlocker block(combo);
+        combo->clear();
+    }
+    ShowPrinterInCombo(shown);
+    RequestPrinterList();
+}
+
+void CMainFrame::EditDirectPrinters()
+{
+    CDirectPrintersDialog dialog(this);
+    dialog.exec();
+    if (dialog.Changed())
+        RefreshPrinterList();
 }
 
 void CMainFrame::ReadOptions()
@@ -360,6 +402,7 @@ void CMainFrame::BindCommands()
     });
     m_router->OnCommand(ID_HELP_CLP, [this] { ShowCommandLineHelp(); });
     m_router->OnCommand(ID_VEXTRANE_LOG, [this] { OpenLog(); });
+    m_router->OnCommand(ID_DIRECT_PRINTERS, [this] { EditDirectPrinters(); });
     m_router->OnCommand(ID_HELP_INDEX, [this] { OpenHelp(); });
     m_router->OnCommand(ID_APP_ABOUT, [this] {
         CAboutDlg about(this);

@@ -127,6 +127,7 @@ private:
         QStringList names;
         uint32_t error = 0;
         QString errorText;
+        QString unlisted; // what the list could not hold, in words
     };
     struct PrinterListing {
         std::mutex mutex;
@@ -135,6 +136,9 @@ private:
     // The spooler's answer has come: fills the combo, and a start that waited for it goes on.
     void EnumeratePrinters(const PrinterList& list);
     void FillPrinterCombo(const PrinterList& list);
+    // Lists the printers anew (the direct printers changed).
+    void RefreshPrinterList();
+    void EditDirectPrinters();
     std::shared_ptr<PrinterListing> m_printerListing;
     bool m_printersListed = false;
     CommandRouter* m_router;

@@ -1,9 +1,11 @@
 #include "platform/directspooler.h"
 
 #include "platform/cupslibrary.h"
+#include "platform/directprinters.h"
 #include "platform/lasterror.h"
 
 #include <QFile>
+#include <QObject>
 #include <QUrl>
 #include <atomic>
 #include <cerrno>
@@ -534,10 +536,19 @@ RoutingSpooler::RoutingSpooler(std::shared_ptr<Spooler> queues, std::shared_ptr<
 {
 }
 
+namespace {
+thread_local QString t_unlisted;
+}
+
 Spooler::Printer* RoutingSpooler::OpenPrinter(const QString& name)
 {
-    Spooler* owner = DirectSpooler::IsDirectUri(name) ? m_direct.get() : m_queues.get();
-    Printer* inner = owner->OpenPrinter(name);
+    QString target = name;
+    if (!DirectSpooler::IsDirectUri(name)) {
+        if (const QString uri = DirectPrinterUri(ReadDirectPrinters(), name); !uri.isEmpty())
+            target = uri;
+    }
+    Spooler* owner = DirectSpooler::IsDirectUri(target) ? m_direct.get() : m_queues.get();
+    Printer* inner = owner->OpenPrinter(target);
     return inner ? new Routed(owner, inner) : nullptr;
 }
 
@@ -593,7 +604,23 @@ bool RoutingSpooler::ClosePrinter(Printer* printer)
 
 bool RoutingSpooler::EnumPrinters(QStringList* names)
 {
-    return m_queues->EnumPrinters(names);
+    t_unlisted.clear();
+    const bool listed = m_queues->EnumPrinters(names);
+    const QList<NamedPrinter> direct = ReadDirectPrinters();
+    if (!listed && direct.isEmpty())
+        return false;
+    if (!listed) {
+        t_unlisted = QObject::tr("CUPS queues: %1").arg(PlatformErrorText(GetLastPlatformError()));
+        names->clear();
+    }
+    for (const NamedPrinter& printer : direct)
+        names->append(printer.name);
+    return true;
+}
+
+QString RoutingSpooler::UnlistedPrinters() const
+{
+    return t_unlisted;
 }
 
 bool RoutingSpooler::JobStates(const std::vector<int>& ids, std::vector<SpoolerJobStatus>* states)

@@ -48,7 +48,8 @@ private:
     std::set<DirectPrinter*> m_open;
 };
 
-// The program's spooler: direct printers by URI, CUPS queues by name.
+// The program's spooler: direct printers by URI or by the name the user gave them (stored in the
+// settings), CUPS queues by name. A direct printer's name hides a CUPS queue of the same name.
 class RoutingSpooler : public Spooler {
 public:
     RoutingSpooler(std::shared_ptr<Spooler> queues, std::shared_ptr<Spooler> direct);
@@ -62,7 +63,10 @@ public:
     bool EndDocPrinter(Printer* printer) override;
     int SpoolerJobId(Printer* printer) override;
     bool ClosePrinter(Printer* printer) override;
+    // The CUPS queues, then the direct printers. Without a print server, the direct printers
+    // alone, and UnlistedPrinters says where the queues went.
     bool EnumPrinters(QStringList* names) override;
+    QString UnlistedPrinters() const override;
     bool JobStates(const std::vector<int>& ids, std::vector<SpoolerJobStatus>* states) override;
     bool CancelSpoolerJob(int id) override;
     void InterruptWaits(std::chrono::milliseconds waited) override;

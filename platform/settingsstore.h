@@ -61,6 +61,8 @@ inline constexpr IntSetting kOutlookAnimation{"", "OutlookAnimation", 1};
 inline constexpr BinarySetting kMainFrameGeometry{"", "MainFrameGeometry"};
 inline constexpr BinarySetting kMainFrameState{"", "MainFrameState"};
 inline constexpr IntSetting kStatusBarShown{"", "StatusBarShown", 1};
+// The printers the user reaches without a print server: a line "NAME<tab>URI" each.
+inline constexpr StringSetting kDirectPrinters{"DirectPrinters", "Printers", ""};
 
 int32_t Read(const IntSetting& setting);
 void Write(const IntSetting& setting, int32_t value);

@@ -60,6 +60,9 @@ public:
     virtual bool ClosePrinter(Printer* printer) = 0;
     // The printers the spooler offers, in its own order.
     virtual bool EnumPrinters(QStringList* names) = 0;
+    // What the last EnumPrinters on this thread could not list, in words ("" when it listed all):
+    // a spooler of several kinds lists the ones it reaches.
+    virtual QString UnlistedPrinters() const { return {}; }
     // The states of the spooler's jobs with these ids (one that the spooler has forgotten is
     // left out). False, with the last error, when the spooler cannot be asked. Any thread.
     virtual bool JobStates(const std::vector<int>& ids, std::vector<SpoolerJobStatus>* states)

@@ -37,6 +37,7 @@ const std::vector<CommandInfo>& Commands()
         {ID_CHECK_MINIMIZE_NA, "ID_CHECK_MINIMIZE_NA", "Minimize to Notification Area", "M", K::CheckBox, nullptr, nullptr},
         {ID_CHECK_BALLOON_NOTIFICATIONS, "ID_CHECK_BALLOON_NOTIFICATIONS", "Show Balloon Notifications", "B", K::CheckBox, nullptr, nullptr},
         {ID_CHECK_WRITE_LOG, "ID_CHECK_WRITE_LOG", "Write Log File", "L", K::CheckBox, nullptr, nullptr},
+        {ID_DIRECT_PRINTERS, "ID_DIRECT_PRINTERS", "Direct Printers...", "D", K::Button, "printer-network", nullptr},
         {ID_DELETE_ITEMS, "ID_DELETE_ITEMS", "Delete &Item(s)\tCtrl+I", "", K::Button, nullptr, nullptr},
         {ID_DELETE_ALL_ITEMS, "ID_DELETE_ALL_ITEMS", "Delete &All Items\tCtrl+A", "", K::Button, nullptr, nullptr},
         {ID_INSERT_ITEMS, "ID_INSERT_ITEMS", "Insert &Item(s)\tCtrl+I", "", K::Button, nullptr, nullptr},
@@ -79,6 +80,7 @@ const RibbonDefinition& Ribbon()
                  {"Startup", "ZS", {{ID_CHECK_START_HIDDEN, {}}, {ID_CHECK_START_WITH_WINDOWS, {}}}},
                  {"Window", "ZW", {{ID_CHECK_CLOSE_NA, {}}, {ID_CHECK_MINIMIZE_NA, {}}}},
                  {"Notifications", "ZN", {{ID_CHECK_BALLOON_NOTIFICATIONS, {}}, {ID_CHECK_WRITE_LOG, {}}}},
+                 {"Printers", "ZP", {{ID_DIRECT_PRINTERS, {}}}},
              }},
         },
     };

@@ -61,6 +61,7 @@ constexpr Entry kStrings[] = {
     {32851, "Launch Vextrane log file.\nVextrane Log"},
     {32855, "Update the navigation and contents panes.\nRefresh"},
     {32864, "Save startup folder location. Vextrane will reload this folder at startup.\nSave Folder Location"},
+    {32871, "Add, test and remove printers reached without a CUPS queue.\nDirect Printers"},
     {57344, "Vextrane"},
     {57345, "Ready"},
     {57664, "Display program information, version number and copyright.\nAbout"},

@@ -1,0 +1,163 @@
+#include "engine/esctokens.h"
+#include "engine/printworker.h"
+#include "frame/mainframe.h"
+#include "frame/ribbonbar.h"
+#include "platform/cupsspooler.h"
+#include "platform/directprinters.h"
+#include "platform/directspooler.h"
+#include "platform/settingsstore.h"
+#include "res/commands.h"
+#include "testsupport.h"
+#include "views/directprintersdialog.h"
+#include "views/vextraneview.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+QString CaptureUri()
+{
+    return QStringLiteral("socket://127.0.0.1:%1").arg(ReadFileBytes(SandboxFolder() + "/capture-port").trimmed().toInt());
+}
+
+// Fills the modal entry dialog that comes up next and presses OK; `problem` gets what it said
+// when OK did not close it.
+void AnswerEntryDialog(const QString& name, const QString& uri, QString* problem = nullptr)
+{
+    QTimer::singleShot(0, [=] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        const QList<QLineEdit*> fields = dialog->findChildren<QLineEdit*>();
+        QCOMPARE(fields.size(), 2);
+        fields[0]->setText(name);
+        fields[1]->setText(uri);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        if (problem && dialog->isVisible()) {
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty() && !label->buddy())
+                    *problem = label->text();
+            }
+            dialog->close();
+        }
+    });
+}
+}
+
+class TestDirectPrinters : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void init()
+    {
+        QFile::remove(SettingsStore::FilePath());
+        SetDefaultSpooler(std::make_shared<RoutingSpooler>(std::make_shared<CupsSpooler>(), std::make_shared<DirectSpooler>()));
+        BuildEscTokenTable();
+    }
+
+    // Added (a wrong address is refused with a reason, and nothing is kept), edited and removed,
+    // each stored at once and read back by the next dialog.
+    void dialogKeepsTheList()
+    {
+        CDirectPrintersDialog dialog;
+        QString problem;
+        AnswerEntryDialog("Labels", "socket://", &problem);
+        QVERIFY(!CDirectPrintersDialog::AskEntry(&dialog, "Add", {}, {}));
+        QVERIFY2(problem.startsWith("Not a printer's address: socket://"), qPrintable(problem));
+        for (const auto& [name, uri, said] : {std::tuple{"", "socket://a", "A printer needs a name."},
+                                              std::tuple{"socket://a", "socket://a", "A printer's name cannot be an address."},
+                                              std::tuple{"labels", "socket://a", "There is a direct printer of that name already."}})
+            QCOMPARE(CDirectPrintersDialog::EntryProblem({name, uri}, {"Labels"}), QString(said));
+
+        AnswerEntryDialog("Labels", "socket://192.0.2.7");
+        const auto added = CDirectPrintersDialog::AskEntry(&dialog, "Add", {}, {});
+        QVERIFY(added);
+        dialog.Add(*added);
+        dialog.Add({"Receipts", "lpd://192.0.2.8/receipts"});
+        dialog.Add({"Dot matrix", "file:///dev/usb/lp0"});
+        QCOMPARE(ReadDirectPrinters(), QList<NamedPrinter>({{"Labels", "socket://192.0.2.7"},
+                                                            {"Receipts", "lpd://192.0.2.8/receipts"},
+                                                            {"Dot matrix", "file:///dev/usb/lp0"}}));
+        dialog.Replace(0, {"Labels", "socket://192.0.2.7:9101"});
+        dialog.Remove(1);
+        QVERIFY(dialog.Changed());
+        const QList<NamedPrinter> kept{{"Labels", "socket://192.0.2.7:9101"}, {"Dot matrix", "file:///dev/usb/lp0"}};
+        QCOMPARE(ReadDirectPrinters(), kept);
+        CDirectPrintersDialog again;
+        QCOMPARE(again.List()->topLevelItemCount(), 2);
+        QCOMPARE(again.List()->topLevelItem(0)->text(1), QStringLiteral("socket://192.0.2.7:9101"));
+        QVERIFY(!again.Changed());
+        again.show();
+        again.List()->setCurrentItem(again.List()->topLevelItem(0));
+        QVERIFY(again.grab().save(QStringLiteral("direct-printers.png")));
+    }
+
+    // "Send Test Bytes" sends the test bytes alone to the printer, and says so.
+    void testBytesReachThePrinter()
+    {
+        WriteDirectPrinters({{"Capture direct", CaptureUri()}});
+        CDirectPrintersDialog dialog;
+        dialog.TestBytes()->setText("x1bx40x0c");
+        const QStringList before = CaptureFiles();
+        dialog.SendTestBytes(0);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.Status()->text(), QStringLiteral("3 test byte(s) sent to Capture direct."), 10000);
+        QCOMPARE(WaitForNewCapture(before), std::optional<QByteArray>(QByteArray("\x1b\x40\x0c")));
+    }
+
+    // The combo lists them after the CUPS queues, and a job names one as a queue is named. With no
+    // print server at all, they are listed alone, the combo says where the queues went (an item
+    // nobody can choose), nothing is reported, and they print.
+    void listedAndPrintedByName_data()
+    {
+        QTest::addColumn<bool>("printServer");
+        QTest::newRow("beside CUPS") << true;
+        QTest::newRow("no print server") << false;
+    }
+    void listedAndPrintedByName()
+    {
+        QFETCH(bool, printServer);
+        WriteDirectPrinters({{"Labels", CaptureUri()}});
+        const QStringList before = CaptureFiles();
+        const QByteArray server = qgetenv("CUPS_SERVER");
+        auto restore = qScopeGuard([server] { qputenv("CUPS_SERVER", server); });
+        if (!printServer)
+            qputenv("CUPS_SERVER", QFile::encodeName(m_dir.filePath("no-cupsd/cups.sock")));
+        ReportRecorder reports;
+        CMainFrame frame;
+        QTRY_VERIFY_WITH_TIMEOUT(frame.PrinterComboItems(), 10000);
+        const QStringList items = *frame.PrinterComboItems();
+        QComboBox* combo = frame.Ribbon()->PrinterCombo();
+        if (printServer) {
+            QVERIFY(items.contains("Capture"));
+            QCOMPARE(items.last(), QStringLiteral("Labels"));
+            QCOMPARE(combo->count(), items.size());
+        } else {
+            QCOMPARE(items, QStringList{"Labels"});
+            QCOMPARE(combo->count(), 2);
+            QVERIFY2(combo->itemText(1).startsWith("CUPS queues: "), qPrintable(combo->itemText(1)));
+            auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+            QVERIFY(!model->item(1)->isEnabled());
+        }
+        QVERIFY(reports.Reports().isEmpty());
+        const QByteArray bytes = PatternBytes(200000, 5);
+        frame.QueueCommandLine({{"f", WriteFile(m_dir.filePath("label.zpl"), bytes)}, {"pr", "labels"}, {"esc", "x1b"}});
+        QTRY_COMPARE_WITH_TIMEOUT(frame.View()->Queue()->rowCount(), 0, 20000);
+        QCOMPARE(WaitForNewCapture(before), std::optional<QByteArray>("\x1b" + bytes));
+        QVERIFY(reports.Reports().isEmpty());
+        frame.ExitApplication();
+    }
+};
+
+QTEST_MAIN(TestDirectPrinters)
+#include "tst_directprinters.moc"
