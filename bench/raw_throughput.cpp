@@ -3,6 +3,7 @@
 // to a receiver on a live GUI event loop, as in the program.
 //
 //   raw_throughput [MiB [rounds]]      (default 256 MiB, 5 rounds; needs CUPS_SERVER and VEXTRANE_CAPTURE_DIR)
+#include "capture.h"
 #include "median.h"
 
 #include "platform/cupsspooler.h"
@@ -22,60 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString CaptureDir()
-{
-    return qEnvironmentVariable("VEXTRANE_CAPTURE_DIR");
-}
-
-QStringList Captures()
-{
-    return QDir(CaptureDir()).entryList({QStringLiteral("job-*.prn")}, QDir::Files, QDir::Name);
-}
-
-// Before each timed job: the earlier captures go, unwritten pages and all, and what the machine
-// still has to write back is written now rather than during the job timed next.
-void Settle()
-{
-    for (const QString& name : Captures())
-        QFile::remove(CaptureDir() + QLatin1Char('/') + name);
-    sync();
-}
-
-// Waits until a capture file not in `before` exists; returns its size, -1 on time-out.
-qint64 WaitForCapture(const QStringList& before)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 600000) {
-        for (const QString& name : Captures()) {
-            if (!before.contains(name))
-                return QFileInfo(CaptureDir() + QLatin1Char('/') + name).size();
-        }
-        QThread::msleep(2);
-    }
-    return -1;
-}
-
-long PeakRssKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-QString MakeFile(const QString& path, qint64 bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (int i = 0; i < block.size(); ++i)
-        block[i] = char((i * 131) ^ (i >> 7));
-    for (qint64 done = 0; done < bytes; done += block.size())
-        file.write(block.constData(), std::min<qint64>(block.size(), bytes - done));
-    return path;
-}
 
 struct Timing {
     double spooledMs = 0;   // the client returned: the spooler holds the whole document

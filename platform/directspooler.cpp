@@ -24,6 +24,8 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
+constexpr qsizetype kSendSize = 256 * 1024;
+constexpr auto kAskEvery = std::chrono::milliseconds(20);
 
 int MillisecondsLeft(Clock::time_point deadline)
 {
@@ -124,6 +126,13 @@ public:
     // The IPP printer's id of the job; its own, not a CUPS job the program could follow.
     int ippJobId = 0;
     bool documentOpen = false;
+    // The chunks written, gathered into sends of kSendSize: a system call per 1 KiB chunk would
+    // cost the job several times what the copy does.
+    QByteArray pending;
+    // What the kernel still holds of what was sent, asked at most every kAskEvery.
+    uint64_t queued = 0;
+    Clock::time_point queuedAsked;
+    bool queuedStale = true;
     std::atomic<bool> interrupted = false;
     int cancelConnect = 0; // read by the library while it connects
 
@@ -402,28 +411,40 @@ bool DirectSpooler::StartPagePrinter(Printer*)
 bool DirectSpooler::WritePrinter(Printer* handle, const void* data, uint32_t count, uint32_t* written)
 {
     auto* printer = static_cast<DirectPrinter*>(handle);
-    *written = 0;
+    printer->pending.append(static_cast<const char*>(data), count);
+    *written = count;
+    if (printer->pending.size() >= kSendSize)
+        return Flush(printer);
+    return !printer->interrupted || printer->Fail(ECANCELED);
+}
+
+bool DirectSpooler::Flush(DirectPrinter* printer)
+{
+    if (printer->pending.isEmpty())
+        return !printer->interrupted || printer->Fail(ECANCELED);
     size_t done = 0;
-    const auto* bytes = static_cast<const char*>(data);
     bool ok = false;
     switch (printer->kind) {
     case DirectPrinter::Socket:
     case DirectPrinter::Device:
-        ok = WriteAll(printer->fd, printer->kind == DirectPrinter::Socket, bytes, count, &done, printer->wake);
+        ok = WriteAll(printer->fd, printer->kind == DirectPrinter::Socket, printer->pending.constData(),
+                      size_t(printer->pending.size()), &done, printer->wake);
         break;
     case DirectPrinter::Lpd:
-        ok = WriteAll(printer->spool, false, bytes, count, &done, printer->wake);
+        ok = WriteAll(printer->spool, false, printer->pending.constData(), size_t(printer->pending.size()), &done, printer->wake);
         printer->spooled += done;
         break;
     case DirectPrinter::Ipp:
-        ok = Cups()->cupsWriteRequestData(printer->http, bytes, count) == HTTP_STATUS_CONTINUE;
-        done = ok ? count : 0;
+        ok = Cups()->cupsWriteRequestData(printer->http, printer->pending.constData(), size_t(printer->pending.size()))
+            == HTTP_STATUS_CONTINUE;
         if (!ok)
             errno = Cups()->httpError(printer->http) ? Cups()->httpError(printer->http) : EPIPE;
         break;
     }
-    *written = uint32_t(done);
-    return (ok && !printer->interrupted) || printer->Fail(errno);
+    const int err = errno;
+    printer->pending.resize(0);
+    printer->queuedStale = true;
+    return (ok && !printer->interrupted) || printer->Fail(err);
 }
 
 bool DirectSpooler::EndPagePrinter(Printer*)
@@ -434,28 +455,37 @@ bool DirectSpooler::EndPagePrinter(Printer*)
 uint64_t DirectSpooler::Unsent(Printer* handle)
 {
     auto* printer = static_cast<DirectPrinter*>(handle);
+    const uint64_t pending = uint64_t(printer->pending.size());
     if (printer->kind == DirectPrinter::Lpd)
-        return printer->spooled - printer->spoolSent;
-    int queued = 0;
+        return pending + printer->spooled - printer->spoolSent;
     if (printer->fd < 0)
-        return 0;
-    if (printer->kind == DirectPrinter::Device) {
-        // A FIFO says what its reader has not taken; a device keeps its own counsel.
-        struct stat st{};
-        if (fstat(printer->fd, &st) != 0 || !S_ISFIFO(st.st_mode) || ioctl(printer->fd, FIONREAD, &queued) != 0)
-            return 0;
-        return uint64_t(std::max(queued, 0));
+        return pending;
+    // Asking the kernel for every 1 KiB written would cost more than the write.
+    const Clock::time_point now = Clock::now();
+    if (printer->queuedStale || now - printer->queuedAsked >= kAskEvery) {
+        int queued = 0;
+        bool asked = false;
+        if (printer->kind == DirectPrinter::Device) {
+            // A FIFO says what its reader has not taken; a device keeps its own counsel.
+            struct stat st{};
+            asked = fstat(printer->fd, &st) == 0 && S_ISFIFO(st.st_mode) && ioctl(printer->fd, FIONREAD, &queued) == 0;
+        } else {
+            asked = ioctl(printer->fd, SIOCOUTQ, &queued) == 0;
+        }
+        printer->queued = asked ? uint64_t(std::max(queued, 0)) : 0;
+        printer->queuedAsked = now;
+        printer->queuedStale = false;
     }
-    uint64_t pending = printer->kind == DirectPrinter::Ipp ? uint64_t(Cups()->httpGetPending(printer->http)) : 0;
-    if (ioctl(printer->fd, SIOCOUTQ, &queued) == 0)
-        pending += uint64_t(std::max(queued, 0));
-    return pending;
+    const uint64_t library = printer->kind == DirectPrinter::Ipp ? uint64_t(Cups()->httpGetPending(printer->http)) : 0;
+    return pending + library + printer->queued;
 }
 
 bool DirectSpooler::EndDocPrinter(Printer* handle)
 {
     auto* printer = static_cast<DirectPrinter*>(handle);
     printer->documentOpen = false;
+    if (!Flush(printer))
+        return false;
     switch (printer->kind) {
     case DirectPrinter::Lpd:
         return EndLpd(printer);

@@ -43,6 +43,8 @@ private:
     bool StartIpp(DirectPrinter* printer);
     bool EndIpp(DirectPrinter* printer);
     void Track(DirectPrinter* printer, bool open);
+    // Sends the chunks gathered so far.
+    bool Flush(DirectPrinter* printer);
 
     std::mutex m_mutex;
     std::set<DirectPrinter*> m_open;
