@@ -3,6 +3,7 @@
 #include "engine/esctokens.h"
 #include "platform/directspooler.h"
 #include "platform/lasterror.h"
+#include "platform/printerbrowser.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -41,6 +42,8 @@ CDirectPrintersDialog::CDirectPrintersDialog(QWidget* parent)
     : QDialog(parent)
     , m_printers(ReadDirectPrinters())
     , m_list(new QTreeWidget(this))
+    , m_found(new QTreeWidget(this))
+    , m_foundNote(new QLabel(tr("Looking for printers on the network..."), this))
     , m_testBytes(new QLineEdit(QStringLiteral("x1bx40"), this))
     , m_status(new QLabel(this))
     , m_edit(new QPushButton(tr("&Edit..."), this))
@@ -65,6 +68,12 @@ CDirectPrintersDialog::CDirectPrintersDialog(QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addWidget(m_list, 1);
     top->addLayout(buttons);
+    m_found->setHeaderLabels({tr("Found on the network"), tr("Address")});
+    m_found->setRootIsDecorated(false);
+    m_found->setAccessibleName(tr("Printers found on the network"));
+    m_found->setToolTip(tr("Double-click a printer to add it"));
+    m_found->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_found->setMaximumHeight(120);
     auto* test = new QFormLayout;
     test->addRow(tr("Test &bytes:"), m_testBytes);
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -74,6 +83,8 @@ CDirectPrintersDialog::CDirectPrintersDialog(QWidget* parent)
     intro->setWordWrap(true);
     layout->addWidget(intro);
     layout->addLayout(top);
+    layout->addWidget(m_found);
+    layout->addWidget(m_foundNote);
     layout->addLayout(test);
     layout->addWidget(m_status);
     layout->addWidget(close);
@@ -98,6 +109,18 @@ CDirectPrintersDialog::CDirectPrintersDialog(QWidget* parent)
     connect(this, &CDirectPrintersDialog::testEnded, this, [this](const QString& text) {
         m_status->setText(text);
         UpdateButtons();
+    });
+    auto* browser = new NetworkPrinterBrowser(this);
+    connect(browser, &NetworkPrinterBrowser::found, this, [this](const NamedPrinter& printer) {
+        auto* item = new QTreeWidgetItem({printer.name, printer.uri});
+        m_found->addTopLevelItem(item);
+        m_foundNote->setText(tr("Double-click a printer found on the network to add it."));
+    });
+    connect(browser, &NetworkPrinterBrowser::unavailable, m_foundNote, &QLabel::setText);
+    connect(m_found, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        // The announced name may hold what a name cannot: it is offered, and checked, as typed.
+        if (const auto entry = AskEntry(this, tr("Add Direct Printer"), {item->text(0), item->text(1)}, NamesBut(-1)))
+            Add(*entry);
     });
     Fill();
 }

@@ -20,6 +20,9 @@ public:
     ~CDirectPrintersDialog() override;
 
     QTreeWidget* List() const { return m_list; }
+    // The printers the network announces, and what is said of the search.
+    QTreeWidget* Found() const { return m_found; }
+    QLabel* FoundNote() const { return m_foundNote; }
     QLineEdit* TestBytes() const { return m_testBytes; }
     QLabel* Status() const { return m_status; }
     bool Changed() const { return m_changed; }
@@ -47,6 +50,8 @@ private:
 
     QList<NamedPrinter> m_printers;
     QTreeWidget* m_list;
+    QTreeWidget* m_found;
+    QLabel* m_foundNote;
     QLineEdit* m_testBytes;
     QLabel* m_status;
     QPushButton* m_edit;

@@ -17,7 +17,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -57,8 +59,54 @@ void AnswerEntryDialog(const QString& name, const QString& uri, QString* problem
 class TestDirectPrinters : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
+    // A private system bus with an Avahi daemon on the loopback interface, where this machine
+    // can run one (as root, none running yet): the network the dialog browses.
+    QProcess m_bus;
+    QProcess m_avahi;
+    bool m_avahiPossible = false;
+    bool m_avahiRuns = false;
+
+    // The bus is named to the browser only in the test that browses: the client library's
+    // printer list would ask it too, and wait for an Avahi there.
+    void StartSystemBus()
+    {
+        if (getuid() != 0 || QStandardPaths::findExecutable("avahi-daemon").isEmpty() || QFile::exists("/run/avahi-daemon/pid"))
+            return;
+        WriteFile(m_dir.filePath("bus.conf"),
+                  "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                  "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n<busconfig><type>system</type>"
+                  "<listen>unix:path=" + QFile::encodeName(m_dir.filePath("system_bus")) + "</listen><auth>EXTERNAL</auth>"
+                  "<policy context=\"default\"><allow user=\"*\"/><allow own=\"*\"/>"
+                  "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/></policy></busconfig>\n");
+        WriteFile(m_dir.filePath("avahi.conf"),
+                  "[server]\nuse-ipv4=yes\nuse-ipv6=no\nallow-interfaces=lo\nenable-dbus=yes\n"
+                  "[publish]\npublish-hinfo=no\npublish-workstation=no\n");
+        m_bus.start("dbus-daemon", {"--nofork", "--config-file=" + m_dir.filePath("bus.conf")});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_dir.filePath("system_bus")), 5000);
+        m_avahiPossible = true;
+    }
+
+    void StartAvahiDaemon()
+    {
+        if (!m_avahiPossible)
+            return;
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + QFile::encodeName(m_dir.filePath("system_bus")));
+        m_avahi.start("avahi-daemon", {"-f", m_dir.filePath("avahi.conf"), "--no-drop-root", "--no-chroot", "--no-rlimits"});
+        m_avahiRuns = m_avahi.waitForStarted()
+            && QTest::qWaitFor([] { return QProcess::execute("avahi-browse", {"-at", "-p"}) == 0; }, 10000);
+    }
 
 private slots:
+    void initTestCase() { StartSystemBus(); }
+
+    void cleanupTestCase()
+    {
+        for (QProcess* process : {&m_avahi, &m_bus}) {
+            process->terminate();
+            process->waitForFinished(5000);
+        }
+    }
+
     void init()
     {
         QFile::remove(SettingsStore::FilePath());
@@ -156,6 +204,43 @@ private slots:
         QCOMPARE(WaitForNewCapture(before), std::optional<QByteArray>("\x1b" + bytes));
         QVERIFY(reports.Reports().isEmpty());
         frame.ExitApplication();
+    }
+
+    // Printers the network announces (a raw socket one and an LPD one with its queue) are offered
+    // with the addresses to print to, and one is added by a double-click. Without Avahi the
+    // dialog says so and works the same.
+    void networkPrintersAreOffered()
+    {
+        StartAvahiDaemon();
+        CDirectPrintersDialog dialog;
+        if (!m_avahiRuns) {
+            QTRY_COMPARE(dialog.FoundNote()->text(), QStringLiteral("Avahi is not running: no printers are looked for on the network."));
+            QCOMPARE(dialog.Found()->topLevelItemCount(), 0);
+            return;
+        }
+        QProcess socketPrinter, lpdPrinter;
+        socketPrinter.start("avahi-publish", {"-s", "Shipping Labels", "_pdl-datastream._tcp", "9100"});
+        lpdPrinter.start("avahi-publish", {"-s", "Receipts", "_printer._tcp", "515", "rp=receipts"});
+        const auto stop = qScopeGuard([&] {
+            socketPrinter.terminate();
+            lpdPrinter.terminate();
+            socketPrinter.waitForFinished();
+            lpdPrinter.waitForFinished();
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.Found()->topLevelItemCount(), 2, 15000);
+        QStringList offered;
+        for (int i = 0; i < 2; ++i)
+            offered << dialog.Found()->topLevelItem(i)->text(0) + " = " + dialog.Found()->topLevelItem(i)->text(1);
+        offered.sort();
+        QCOMPARE(offered, QStringList({"Receipts (LPD) = lpd://127.0.0.1:515/receipts",
+                                       "Shipping Labels (socket) = socket://127.0.0.1:9100"}));
+        // The double-click opens the entry dialog, which the answer then finds.
+        QTimer::singleShot(0, [&] {
+            const QList<QTreeWidgetItem*> items = dialog.Found()->findItems("Shipping Labels (socket)", Qt::MatchExactly);
+            emit dialog.Found()->itemDoubleClicked(items.value(0), 0);
+        });
+        AnswerEntryDialog("Shipping Labels", "socket://127.0.0.1:9100");
+        QTRY_COMPARE(ReadDirectPrinters(), QList<NamedPrinter>({{"Shipping Labels", "socket://127.0.0.1:9100"}}));
     }
 };
 
