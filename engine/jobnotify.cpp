@@ -1,10 +1,13 @@
 #include "engine/jobnotify.h"
 
+#include "engine/printjob.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -42,6 +45,13 @@ struct JobNotifyChannel::State {
     std::mutex sleepMutex;
     std::condition_variable wakeUp;
     std::atomic<int> sleepers{0};
+    // The newest progress posted (-1: none), whether a wake-up for it is on its way, and when the
+    // last one was posted (sender's clock, ns).
+    std::atomic<int64_t> progress{-1};
+    std::atomic<bool> progressPosted{false};
+    int64_t progressPostedAt = 0;
+    // The receiver's: the total it handed to the target last.
+    int64_t progressDelivered = -1;
 
     void Complete(Message* message)
     {
@@ -104,10 +114,40 @@ void JobNotifyChannel::Send(int code, int64_t lParam)
     --state->sleepers;
 }
 
+void JobNotifyChannel::PostProgress(int64_t total)
+{
+    if (QThread::currentThread() == thread()) {
+        m_target->OnJobNotify(JOB_PROGRESS, total);
+        return;
+    }
+    State& state = *m_state;
+    state.progress.store(total);
+    if (state.progressPosted.load())
+        return;
+    const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (now - state.progressPostedAt < int64_t(kProgressEveryMs) * 1'000'000)
+        return;
+    state.progressPostedAt = now;
+    state.progressPosted.store(true);
+    QCoreApplication::postEvent(this, new QEvent(kWakeEvent));
+}
+
+void JobNotifyChannel::DeliverProgress()
+{
+    State& state = *m_state;
+    const int64_t total = state.progress.load();
+    if (total >= 0 && total != state.progressDelivered) {
+        state.progressDelivered = total;
+        m_target->OnJobNotify(JOB_PROGRESS, total);
+    }
+}
+
 bool JobNotifyChannel::event(QEvent* event)
 {
     if (event->type() != kWakeEvent)
         return QObject::event(event);
+    m_state->progressPosted.store(false);
+    DeliverProgress();
     Drain();
     return true;
 }
@@ -127,6 +167,13 @@ bool JobNotifyChannel::HandleQueued()
             }
             message = state.queue.front();
             state.queue.pop_front();
+        }
+        // What was posted before this message was sent comes first.
+        DeliverProgress();
+        // A total sent and waited for is the newest: its sender posts nothing meanwhile.
+        if (message->code == JOB_PROGRESS) {
+            state.progress.store(message->lParam);
+            state.progressDelivered = message->lParam;
         }
         m_target->OnJobNotify(message->code, message->lParam);
         handled = true;

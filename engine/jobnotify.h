@@ -13,6 +13,8 @@ public:
 
 // Carries notifications from the worker and scheduler threads to a target on the thread the
 // channel lives on. Send() returns only when the target has handled the notification.
+// PostProgress() hands over a job's latest byte total without waiting: the target gets it as
+// JOB_PROGRESS at most every kProgressEveryMs, and always before a later Send()'s message.
 //
 // A job sends one notification per 1024-byte chunk, so the hand-over must cost microseconds, not
 // the tens of microseconds of a queued call that puts both threads to sleep each time. While
@@ -30,6 +32,10 @@ public:
 
     // From any thread. On the channel's own thread the target is called directly.
     void Send(int code, int64_t lParam);
+    // From the one thread that sends a job's progress; the total never decreases within a job.
+    void PostProgress(int64_t total);
+    // A progress bar moves smoothly at this rate; more would only cost the sender.
+    static constexpr int kProgressEveryMs = 15;
 
 protected:
     bool event(QEvent* event) override;
@@ -39,6 +45,8 @@ private:
 
     void Drain();
     bool HandleQueued();
+    // Hands the newest posted total to the target, if it has not had it.
+    void DeliverProgress();
 
     JobNotifyTarget* m_target;
     std::shared_ptr<State> m_state;

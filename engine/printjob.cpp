@@ -12,6 +12,12 @@ void SendJobNotify(JobNotifyChannel* receiver, int code, int64_t lParam)
         receiver->Send(code, lParam);
 }
 
+void PostJobProgress(JobNotifyChannel* receiver, int64_t total)
+{
+    if (receiver)
+        receiver->PostProgress(total);
+}
+
 void CreateJobEvents()
 {
     if (!g_hStopEvent)

@@ -25,6 +25,8 @@ class JobNotifyChannel;
 
 // Delivers one notification synchronously: it returns when the receiver has handled it.
 void SendJobNotify(JobNotifyChannel* receiver, int code, int64_t lParam);
+// Hands over a job's byte total without waiting; the receiver sees the newest as JOB_PROGRESS.
+void PostJobProgress(JobNotifyChannel* receiver, int64_t total);
 
 // The parameter block of one print job.
 struct PRINT_JOB_INFO {

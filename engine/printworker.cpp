@@ -204,7 +204,8 @@ ssize_t TransferChunk(JobRun& run, ChunkReader& reader, uint32_t& result)
     // Command bytes go first, so what the server has not read is the end of the file's bytes.
     const uint64_t unsent = std::min(run.total, run.spooler->Unsent(run.printer));
     run.shown = run.total - unsent;
-    SendJobNotify(run.receiver, JOB_PROGRESS, int64_t(run.shown));
+    // The newest total, not a message per chunk: the window paints what it can.
+    PostJobProgress(run.receiver, int64_t(run.shown));
     run.spooler->EndPagePrinter(run.printer);
     return n;
 }

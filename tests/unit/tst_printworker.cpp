@@ -18,6 +18,19 @@
 using Notes = QList<JobHarness::Notification>;
 Q_DECLARE_METATYPE(Notes)
 
+// Progress is handed over as the newest total, as often as the receiver takes it: of a run of
+// progress notes only the last one is certain to come.
+Notes Collapsed(const Notes& notes)
+{
+    Notes out;
+    for (const JobHarness::Notification& note : notes) {
+        if (note.code == JOB_PROGRESS && !out.isEmpty() && out.last().code == JOB_PROGRESS)
+            out.removeLast();
+        out.append(note);
+    }
+    return out;
+}
+
 namespace {
 QStringList Pages(const QList<int>& sizes)
 {
@@ -58,9 +71,9 @@ private slots:
                                << Notes{{JOB_PROGRESS, 0}, {JOB_HANDED_OVER, 0}, {JOB_FINISHED, 0}};
         QTest::newRow("1500-with-esc") << 1500 << "x1bX40"
                                        << open + QStringList{"WritePrinter 1", "WritePrinter 1"} + Pages({1024, 476, 0}) + close
-                                       << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 1500}, {JOB_PROGRESS, 1500}, {JOB_HANDED_OVER, 0}, {JOB_FINISHED, 0}};
+                                       << Notes{{JOB_PROGRESS, 1500}, {JOB_HANDED_OVER, 0}, {JOB_FINISHED, 0}};
         QTest::newRow("2048") << 2048 << "" << open + Pages({1024, 1024, 0}) + close
-                              << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 2048}, {JOB_PROGRESS, 2048}, {JOB_HANDED_OVER, 0}, {JOB_FINISHED, 0}};
+                              << Notes{{JOB_PROGRESS, 2048}, {JOB_HANDED_OVER, 0}, {JOB_FINISHED, 0}};
     }
 
     void transfer()
@@ -76,7 +89,7 @@ private slots:
         QVERIFY(harness.Run(info));
         calls[1] = calls[1].arg(file);
         QCOMPARE(m_spooler->Calls(), calls);
-        QTEST(harness.Notifications(), "notes");
+        QTEST(Collapsed(harness.Notifications()), "notes");
         QByteArray expected = esc.isEmpty() ? QByteArray() : QByteArray::fromHex("1b40");
         expected += PatternBytes(size, uint32_t(size));
         QCOMPARE(m_spooler->Bytes(), expected);
@@ -98,7 +111,7 @@ private slots:
         QVERIFY(harness.Run(info));
         QCOMPARE(m_spooler->Calls(), QStringList({"OpenPrinter P", "StartDocPrinter " + file + " RAW"}) + Pages({1024})
                                          + QStringList({"EndDocPrinter", "ClosePrinter"}));
-        QCOMPARE(harness.Notifications(), Notes({{JOB_PROGRESS, 1024}, {JOB_HANDED_OVER, 0}, {JOB_FINISHED, 0}}));
+        QCOMPARE(Collapsed(harness.Notifications()), Notes({{JOB_PROGRESS, 1024}, {JOB_HANDED_OVER, 0}, {JOB_FINISHED, 0}}));
         QCOMPARE(m_spooler->Bytes(), PatternBytes(4096, 4096).left(1024));
         QVERIFY(!QFile::exists(info.strLogFile));
     }
@@ -131,7 +144,7 @@ private slots:
         QTest::newRow("chunk-write-cancels") << "WritePrinter" << 3 << ok << 32u << "::WritePrinter"
                                              << opened + QStringList{"WritePrinter 1"} + Pages({1024, 1024})
                                                     + QStringList{"ClosePrinter cancel"}
-                                             << Notes{{JOB_PROGRESS, 1024}, {JOB_FAILING, 0}, {JOB_PROGRESS, 1024}, {JOB_FINISHED, -1}};
+                                             << Notes{{JOB_PROGRESS, 1024}, {JOB_FAILING, 0}, {JOB_FINISHED, -1}};
         QTest::newRow("chunk-read") << "" << 0 << "/proc/self/mem" << uint(EIO) << "::ReadFile"
                                     << opened + QStringList{"WritePrinter 1"} + Pages({0})
                                            + QStringList{"EndDocPrinter", "ClosePrinter"}
@@ -139,7 +152,7 @@ private slots:
         QTest::newRow("end-doc") << "EndDocPrinter" << 1 << ok << 0x0503u << "::EndDocPrinter"
                                  << opened + QStringList{"WritePrinter 1"} + Pages({1024, 1024, 0})
                                         + QStringList{"EndDocPrinter", "ClosePrinter"}
-                                 << Notes{{JOB_PROGRESS, 1024}, {JOB_PROGRESS, 2048}, {JOB_PROGRESS, 2048}, {JOB_FAILING, 0}, {JOB_FINISHED, -1}};
+                                 << Notes{{JOB_PROGRESS, 2048}, {JOB_FAILING, 0}, {JOB_FINISHED, -1}};
     }
 
     void failures()
@@ -160,7 +173,7 @@ private slots:
         if (calls.size() > 1)
             calls[1] = calls[1].arg(file);
         QCOMPARE(m_spooler->Calls(), calls);
-        QTEST(harness.Notifications(), "notes");
+        QTEST(Collapsed(harness.Notifications()), "notes");
         QCOMPARE(reports.Reports().size(), 1);
         QCOMPARE(reports.Reports()[0].code, code);
         QTEST(reports.Reports()[0].operation, "operation");

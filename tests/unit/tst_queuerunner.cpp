@@ -129,6 +129,9 @@ private slots:
         QCOMPARE(queue.rowCount(), 2);
     }
 
+    // Stop at the first progress ends the running job at a chunk's end (the progress is handed
+    // over without the worker waiting, so a few chunks more may have gone), and the next rows
+    // print whole.
     void stopEndsOnlyTheRunningJob()
     {
         QueueModel queue;
@@ -143,13 +146,19 @@ private slots:
                 runner.OnStop();
             }
         };
-        for (const QString& f : m_files)
-            queue.AppendJobRow(f, "Capture");
+        const QByteArray first = PatternBytes(64 * 1024 * 1024, 7);
+        queue.AppendJobRow(WriteFile(m_dir.filePath("long.prn"), first), "Capture");
+        queue.AppendJobRow(m_files[1], "Capture");
+        queue.AppendJobRow(m_files[2], "Capture");
         runner.OnStart();
-        QTRY_COMPARE(queue.rowCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(queue.rowCount(), 0, 20000);
         QTRY_VERIFY(!g_bPrinting);
         const QByteArray bytes = m_spooler->Bytes();
-        QCOMPARE(bytes, PatternBytes(4096, 0).left(1024) + PatternBytes(4096, 1) + PatternBytes(4096, 2));
+        const QByteArray rest = PatternBytes(4096, 1) + PatternBytes(4096, 2);
+        const qsizetype sent = bytes.size() - rest.size();
+        QVERIFY2(sent >= 1024 && sent < first.size() && sent % 1024 == 0, qPrintable(QString::number(sent)));
+        QVERIFY(bytes.left(sent) == first.left(sent));
+        QVERIFY(bytes.mid(sent) == rest);
     }
 
     void rowAppendedWhilePrintingWaits()
