@@ -34,8 +34,8 @@ public:
     void Send(int code, int64_t lParam);
     // From the one thread that sends a job's progress; the total never decreases within a job.
     void PostProgress(int64_t total);
-    // A progress bar moves smoothly at this rate; more would only cost the sender.
-    static constexpr int kProgressEveryMs = 15;
+    // 25 a second: a progress bar moves smoothly, and its painting costs the window little.
+    static constexpr int kProgressEveryMs = 40;
 
 protected:
     bool event(QEvent* event) override;
