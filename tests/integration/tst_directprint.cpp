@@ -198,13 +198,17 @@ private slots:
     void stopCutsLooseAPrinterThatDoesNotRead_data()
     {
         QTest::addColumn<QString>("scheme");
-        QTest::newRow("socket") << "socket://127.0.0.1:%1";
-        QTest::newRow("lpd") << "lpd://127.0.0.1:%1/labels";
-        QTest::newRow("ipp") << "ipp://127.0.0.1:%1/ipp/print";
+        QTest::addColumn<bool>("exit");
+        QTest::newRow("socket, Stop") << "socket://127.0.0.1:%1" << false;
+        QTest::newRow("socket, Exit") << "socket://127.0.0.1:%1" << true;
+        QTest::newRow("lpd, Stop") << "lpd://127.0.0.1:%1/labels" << false;
+        QTest::newRow("ipp, Stop") << "ipp://127.0.0.1:%1/ipp/print" << false;
+        QTest::newRow("ipp, Exit") << "ipp://127.0.0.1:%1/ipp/print" << true;
     }
     void stopCutsLooseAPrinterThatDoesNotRead()
     {
         QFETCH(QString, scheme);
+        QFETCH(bool, exit);
         LoopbackPort deaf(true);
         ReportRecorder reports;
         DirectQueue q;
@@ -214,7 +218,10 @@ private slots:
         QVERIFY(g_bPrinting);
         QElapsedTimer clock;
         clock.start();
-        q.runner.OnStop();
+        if (exit)
+            q.runner.StopForExit(); // returns once the worker has ended
+        else
+            q.runner.OnStop();
         QTRY_VERIFY_WITH_TIMEOUT(!g_bPrinting, 5000);
         QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(reports.Reports().size(), 1);
