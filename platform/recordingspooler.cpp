@@ -45,20 +45,35 @@ void RecordingSpooler::Clear()
     m_bytes.clear();
     m_counts.clear();
     m_failures.clear();
+    m_hook = nullptr;
+}
+
+void RecordingSpooler::SetCallHook(std::function<void(const QString& call)> hook)
+{
+    QMutexLocker lock(&m_mutex);
+    m_hook = std::move(hook);
 }
 
 // Logs the call; false when an injected failure hits it (the last error is then set).
 bool RecordingSpooler::Record(const QString& operation, const QString& arguments)
 {
-    QMutexLocker lock(&m_mutex);
-    m_calls.append(arguments.isEmpty() ? operation : operation + QLatin1Char(' ') + arguments);
-    const int n = ++m_counts[operation];
-    const auto failure = m_failures.constFind(operation);
-    if (failure != m_failures.constEnd() && failure->first == n) {
-        SetLastPlatformError(failure->second, QStringLiteral("injected failure"));
-        return false;
+    const QString call = arguments.isEmpty() ? operation : operation + QLatin1Char(' ') + arguments;
+    std::function<void(const QString&)> hook;
+    bool failed = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_calls.append(call);
+        const int n = ++m_counts[operation];
+        const auto failure = m_failures.constFind(operation);
+        if (failure != m_failures.constEnd() && failure->first == n) {
+            SetLastPlatformError(failure->second, QStringLiteral("injected failure"));
+            failed = true;
+        }
+        hook = m_hook;
     }
-    return true;
+    if (hook)
+        hook(call);
+    return !failed;
 }
 
 Spooler::Printer* RecordingSpooler::OpenPrinter(const QString& name)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
+#include <functional>
 
 // A spooler that records every call and the bytes it was given, and fails a chosen call on
 // request. For tests of call order only: it prints nothing.
@@ -18,7 +19,11 @@ public:
     QStringList Calls() const;
     // Every byte accepted by WritePrinter, in order.
     QByteArray Bytes() const;
+    // Clears the calls, the bytes, the failures and the hook.
     void Clear();
+    // Called on the calling thread after each call is recorded, with its line: a test acts at an
+    // exact point of a job (a Stop after its first page, say).
+    void SetCallHook(std::function<void(const QString& call)> hook);
 
     Printer* OpenPrinter(const QString& name) override;
     bool StartDocPrinter(Printer* printer, const QString& docName, const QString& dataType) override;
@@ -38,4 +43,5 @@ private:
     QStringList m_printers;
     QHash<QString, int> m_counts;
     QHash<QString, QPair<int, uint32_t>> m_failures;
+    std::function<void(const QString&)> m_hook;
 };

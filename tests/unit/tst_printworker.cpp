@@ -57,7 +57,13 @@ private slots:
         m_spooler = std::make_shared<RecordingSpooler>();
         SetDefaultSpooler(m_spooler);
     }
-    void init() { m_spooler->Clear(); }
+    void init()
+    {
+        m_spooler->Clear();
+        // A stop meant for an earlier test's job must not reach this one.
+        if (g_hStopEvent)
+            g_hStopEvent->Reset();
+    }
 
     void transfer_data()
     {
@@ -102,13 +108,15 @@ private slots:
     {
         const QString file = File(QStringLiteral("stop.prn"), 4096);
         JobHarness harness;
-        harness.onNotify = [](int code, int64_t) {
-            if (code == JOB_PROGRESS)
+        // The stop comes as the first chunk has gone (progress no longer holds the worker).
+        m_spooler->SetCallHook([](const QString& call) {
+            if (call == QLatin1String("EndPagePrinter"))
                 g_hStopEvent->Set();
-        };
+        });
         PRINT_JOB_INFO info = MakeJob(file, QStringLiteral("P"));
         info.bWriteLog = 1;
         QVERIFY(harness.Run(info));
+        m_spooler->SetCallHook(nullptr);
         QCOMPARE(m_spooler->Calls(), QStringList({"OpenPrinter P", "StartDocPrinter " + file + " RAW"}) + Pages({1024})
                                          + QStringList({"EndDocPrinter", "ClosePrinter"}));
         QCOMPARE(Collapsed(harness.Notifications()), Notes({{JOB_PROGRESS, 1024}, {JOB_HANDED_OVER, 0}, {JOB_FINISHED, 0}}));

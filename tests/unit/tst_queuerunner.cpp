@@ -344,7 +344,7 @@ private slots:
             }
         };
         // Long enough that the exit lands while the first job still runs.
-        const QString big = WriteFile(m_dir.filePath("big.prn"), PatternBytes(16 << 20, 9));
+        const QString big = WriteFile(m_dir.filePath("big.prn"), PatternBytes(64 << 20, 9));
         queue.AppendJobRow(big, "Capture");
         queue.AppendJobRow(m_files[1], "Capture");
         queue.AppendJobRow(m_files[2], "Capture");
@@ -353,7 +353,7 @@ private slots:
         QTRY_VERIFY(!g_bPrinting);
         QTRY_COMPARE(LiveWorkerCount(), 0);
         QCOMPARE(queue.rowCount(), 2);
-        QVERIFY(m_spooler->Bytes().size() < 16 << 20);
+        QVERIFY(m_spooler->Bytes().size() < 64 << 20);
         runner.OnStart();
         QVERIFY(!g_bPrinting);
         QCOMPARE(Count(m_spooler->Calls(), "OpenPrinter"), 1);
