@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <functional>
 #include <sys/stat.h>
+#include <QFileDevice>
 #include <thread>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -191,6 +192,30 @@ private slots:
         QTRY_VERIFY(!g_bPrinting);
         QVERIFY2(reports.Reports()[0].content.contains(said), qPrintable(reports.Reports()[0].content));
         QCOMPARE(q.queue.rowCount(), 1);
+    }
+
+    // A device the user may not write to: print-job (as a script runs it) fails with the system's
+    // words and exit status 1. As root, whom no mode stops, it runs as nobody.
+    void deviceWithoutPermission()
+    {
+        QTemporaryDir folder;
+        QVERIFY(chmod(QFile::encodeName(folder.path()).constData(), 0755) == 0);
+        const QByteArray device = QFile::encodeName(folder.filePath("lp0"));
+        QCOMPARE(mkfifo(device.constData(), 0600), 0);
+        const QString file = WriteFile(folder.filePath("label.zpl"), "^XA^XZ");
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOwner);
+        const QString uri = QUrl::fromLocalFile(QFile::decodeName(device)).toString();
+        QStringList command{QStringLiteral(PRINT_JOB), "/f", file, "/pr", uri};
+        if (getuid() == 0)
+            command = QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"} + command;
+        else
+            QVERIFY(chmod(device.constData(), 0) == 0);
+        QProcess job;
+        job.start(command.takeFirst(), command);
+        QVERIFY(job.waitForFinished(20000));
+        QCOMPARE(job.exitCode(), 1);
+        const QString said = QString::fromUtf8(job.readAllStandardError());
+        QVERIFY2(said.contains("Permission denied (" + uri + ")"), qPrintable(said));
     }
 
     // A printer that takes the connection and never reads or answers: Stop cuts the job loose
