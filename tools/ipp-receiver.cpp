@@ -4,6 +4,8 @@
 // operations get server-error-operation-not-supported. Ends on SIGTERM.
 //
 //   ipp-receiver --dir DIR
+#include "loopbackport.h"
+
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
@@ -94,18 +96,9 @@ int main(int argc, char** argv)
     }
     const std::string dir = argv[2];
     signal(SIGPIPE, SIG_IGN);
-    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 8) != 0
-        || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        std::perror("ipp-receiver");
+    const int listener = ListenAndTellPort("ipp-receiver");
+    if (listener < 0)
         return 1;
-    }
-    std::printf("%d\n", ntohs(address.sin_port));
-    std::fflush(stdout);
     int nextJob = 1;
     for (;;) {
         http_t* http = httpAcceptConnection(listener, 1);

@@ -4,6 +4,8 @@
 // daemon without it does. Ends on SIGTERM.
 //
 //   lpd-receiver --dir DIR --queue QUEUE
+#include "loopbackport.h"
+
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdio>
@@ -91,18 +93,9 @@ int main(int argc, char** argv)
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
-    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 8) != 0
-        || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        std::perror("lpd-receiver");
+    const int listener = ListenAndTellPort("lpd-receiver");
+    if (listener < 0)
         return 1;
-    }
-    std::printf("%d\n", ntohs(address.sin_port));
-    std::fflush(stdout);
     for (;;) {
         const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0)
