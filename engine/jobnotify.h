@@ -34,8 +34,9 @@ public:
     void Send(int code, int64_t lParam);
     // From the one thread that sends a job's progress; the total never decreases within a job.
     void PostProgress(int64_t total);
-    // 25 a second: a progress bar moves smoothly, and its painting costs the window little.
-    static constexpr int kProgressEveryMs = 40;
+    // 20 a second: a progress bar moves smoothly, and its painting (about 1 ms each time)
+    // costs the window little.
+    static constexpr int kProgressEveryMs = 50;
 
 protected:
     bool event(QEvent* event) override;
