@@ -72,7 +72,7 @@ QWidget* CommandBar()
     pages->addWidget(scroller);
     auto* options = new QWidget;
     auto* checks = new QVBoxLayout(options);
-    for (const char* text : {"Start and Stay Hidden", "Start When I Start Windows", "Close to Notification Area",
+    for (const char* text : {"Start and Stay Hidden", "Start When I Log In", "Close to Notification Area",
                              "Minimize to Notification Area", "Show Balloon Notifications", "Write Log File"})
         checks->addWidget(new QCheckBox(QString::fromLatin1(text)));
     pages->addWidget(options);

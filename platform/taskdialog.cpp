@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QStyle::StandardPixmap PixmapFor(TaskDialog::Icon icon)
@@ -49,6 +50,19 @@ TaskDialog::TaskDialog(const Config& config, QWidget* parent)
     setExpanded(false);
 }
 
+namespace {
+// A wrapping label no narrower than its longest line, up to a width that still fits a small
+// screen: a usage line or a path reads whole rather than broken at the dialog's minimum.
+void FitLongestLine(QLabel* label)
+{
+    int longest = 0;
+    for (const QString& line : label->text().split(QLatin1Char('\n')))
+        longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
+    constexpr int kWidest = 760;
+    label->setMinimumWidth(std::min(longest + 2, kWidest));
+}
+}
+
 QVBoxLayout* TaskDialog::BuildBody()
 {
     auto* body = new QVBoxLayout;
@@ -65,12 +79,14 @@ QVBoxLayout* TaskDialog::BuildBody()
     content->setWordWrap(true);
     content->setTextInteractionFlags(Qt::TextSelectableByMouse);
     content->setVisible(!content->text().isEmpty());
+    FitLongestLine(content);
     body->addWidget(content);
 
     m_details = new QLabel(m_config.expandedInformation);
     m_details->setObjectName(QStringLiteral("details"));
     m_details->setWordWrap(true);
     m_details->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FitLongestLine(m_details);
     m_details->hide();
     body->addWidget(m_details);
     body->addStretch();

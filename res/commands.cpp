@@ -32,7 +32,7 @@ const std::vector<CommandInfo>& Commands()
         {ID_BUTTON_SCHEDULE, "ID_BUTTON_SCHEDULE", "Start Scheduler", "E", K::Toggle, "appointment-new", "schedule"},
         {ID_COMBO_PRINTERS, "ID_COMBO_PRINTERS", "", "I", K::Combo, nullptr, nullptr},
         {ID_CHECK_START_HIDDEN, "ID_CHECK_START_HIDDEN", "Start and Stay Hidden", "H", K::CheckBox, nullptr, nullptr},
-        {ID_CHECK_START_WITH_WINDOWS, "ID_CHECK_START_WITH_WINDOWS", "Start When I Start Windows", "W", K::CheckBox, nullptr, nullptr},
+        {ID_CHECK_START_WITH_WINDOWS, "ID_CHECK_START_WITH_WINDOWS", "Start When I Log In", "W", K::CheckBox, nullptr, nullptr},
         {ID_CHECK_CLOSE_NA, "ID_CHECK_CLOSE_NA", "Close to Notification Area", "C", K::CheckBox, nullptr, nullptr},
         {ID_CHECK_MINIMIZE_NA, "ID_CHECK_MINIMIZE_NA", "Minimize to Notification Area", "M", K::CheckBox, nullptr, nullptr},
         {ID_CHECK_BALLOON_NOTIFICATIONS, "ID_CHECK_BALLOON_NOTIFICATIONS", "Show Balloon Notifications", "B", K::CheckBox, nullptr, nullptr},

@@ -793,8 +793,8 @@ private slots:
         const ErrorReport box = reports.Reports()[0];
         QVERIFY(box.information);
         QCOMPARE(box.mainInstruction, QStringLiteral("Command Line Parameters"));
-        QVERIFY(box.content.startsWith(QStringLiteral("Usage:\nVextrane [/f [File name]]")));
-        QVERIFY(box.details.startsWith(QStringLiteral("Example:\n")));
+        QVERIFY(box.content.startsWith(QStringLiteral("Usage:\nvextrane [/f [File name]]")));
+        QCOMPARE(box.details, QStringLiteral("Example:\nvextrane /f \"/home/ann/Labels/Print Me.prn\" /pr Epson_DFX-9000 /esc x1bx21x05"));
         // No job logged yet: the log cannot be opened.
         QVERIFY(frame.Router()->Execute(ID_VEXTRANE_LOG));
         QCOMPARE(reports.Reports().size(), 2);

@@ -1,5 +1,7 @@
 #include "app/errordialog.h"
 #include "platform/taskdialog.h"
+#include "platform/reporterror.h"
+#include "res/stringtable.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -39,6 +41,25 @@ private slots:
         const auto buttons = dialog.findChild<QDialogButtonBox*>()->buttons();
         QCOMPARE(buttons.size(), 1);
         QCOMPARE(dialog.findChild<QDialogButtonBox*>()->standardButton(buttons[0]), QDialogButtonBox::Ok);
+    }
+
+    // The command-line help: the usage and the example each read on one line, not broken at the
+    // dialog's narrowest.
+    void helpLinesFitWhole()
+    {
+        const ErrorReport help = TaskDialogFromStrings(IDS_CMDLINE_TITLE, IDS_CMDLINE_USAGE, IDS_CMDLINE_EXAMPLE, true);
+        TaskDialog dialog({help.title, help.mainInstruction, help.content, help.details, help.collapsedLabel,
+                           help.expandedLabel, TaskDialog::Icon::Information});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseClick(dialog.expanderButton(), Qt::LeftButton);
+        for (QLabel* label : {dialog.findChild<QLabel*>("content"), dialog.detailsLabel()}) {
+            const QString longest = label->text().section(QLatin1Char('\n'), 1, 1);
+            QVERIFY2(longest.startsWith("vextrane "), qPrintable(longest));
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(longest),
+                     qPrintable(QStringLiteral("%1 px for %2").arg(label->width()).arg(longest)));
+        }
+        dialog.grab().save(QStringLiteral("command-line-help.png"));
     }
 
     void escapeAndOkClose_data()
