@@ -8,6 +8,7 @@
 #include "platform/reporterror.h"
 #include "res/stringtable.h"
 
+#include <QObject>
 #include <climits>
 
 std::atomic<int> g_bSchedulerRunning{0};
@@ -17,9 +18,14 @@ namespace {
 constexpr int64_t kUnixEpochInFileTime = 11644473600LL;
 constexpr int64_t kFileTimeUnitsPerSecond = 10000000LL;
 
-void ShowNotLaterDialog()
+// The refusal says which time has passed; the rule stays behind the expander.
+void ShowNotLaterDialog(int hours, int minutes)
 {
-    PresentReport(TaskDialogFromStrings(IDS_SCHEDULER_ERROR, IDS_TIME_INVALID, IDS_TIME_MUST_BE_LATER, false));
+    ErrorReport report = TaskDialogFromStrings(IDS_SCHEDULER_ERROR, IDS_TIME_INVALID, IDS_TIME_MUST_BE_LATER, false);
+    report.content = QObject::tr("%1:%2 has already passed today.")
+                         .arg(hours, 2, 10, QLatin1Char('0'))
+                         .arg(minutes, 2, 10, QLatin1Char('0'));
+    PresentReport(report);
 }
 }
 
@@ -138,7 +144,7 @@ Scheduler::Outcome Scheduler::OnToggle(const QString& hoursText, const QString& 
     }
     if (target <= now) {
         m_runner->SetScheduled(false);
-        ShowNotLaterDialog();
+        ShowNotLaterDialog(hours, minutes);
         return Outcome::NotLater;
     }
     // One scheduler thread at a time, and no stop request left over from an earlier arming. The

@@ -4,6 +4,7 @@
 #include "scheduler/scheduler.h"
 #include "testsupport.h"
 
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 #include <ctime>
@@ -136,7 +137,10 @@ private slots:
         QCOMPARE(r.mainInstruction, instruction);
         if (outcome == Scheduler::Outcome::NotLater) {
             QCOMPARE(r.title, QStringLiteral("Vextrane"));
-            QCOMPARE(r.content, QStringLiteral("The time value is invalid."));
+            // The refusal names the time that has passed, as the fields were read.
+            const QHash<QString, QString> passed{{"same-minute-refused", "10:15"}, {"no-roll-over", "00:05"},
+                                                 {"letters-read-as-0", "00:00"}};
+            QCOMPARE(r.content, passed.value(QTest::currentDataTag()) + " has already passed today.");
             QCOMPARE(r.details, QStringLiteral("The hours and the minutes must be greater than the current time."));
             QCOMPARE(r.collapsedLabel, QStringLiteral("Click here for more information."));
             QCOMPARE(r.expandedLabel, QStringLiteral("Click here to hide the extra information."));
