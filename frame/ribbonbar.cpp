@@ -4,6 +4,7 @@
 #include "frame/spinedit.h"
 #include "res/commands.h"
 #include "res/ownicon.h"
+#include "res/stringtable.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -21,6 +22,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -125,11 +127,26 @@ QFrame* VerticalLine()
     return line;
 }
 
+// What a screen reader says of a command's control: its label in plain words (no mnemonic, no
+// shortcut, no markup), or `name` where the label is not one, and the command's description.
+void NameForAccess(QWidget* widget, unsigned id, const QString& name = {})
+{
+    QString label = name.isEmpty() ? CommandLabel(id) : name;
+    label = label.section(QLatin1Char('\t'), 0, 0);
+    label.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    label.remove(QStringLiteral("..."));
+    label.remove(QLatin1Char(':'));
+    widget->setAccessibleName(label.trimmed());
+    const QString entry = LoadResourceString(id);
+    widget->setAccessibleDescription(entry.section(QLatin1Char('\n'), 0, 0).trimmed());
+}
+
 // Keeps a check box in step with its command's action, and runs the command when clicked.
 QCheckBox* BoundCheckBox(QAction* action)
 {
     auto* box = new QCheckBox(action->text());
     box->setToolTip(action->toolTip());
+    NameForAccess(box, action->property("commandId").toUInt());
     box->setChecked(action->isChecked());
     box->setEnabled(action->isEnabled());
     QObject::connect(action, &QAction::changed, box, [box, action] {
@@ -206,6 +223,7 @@ QHBoxLayout* RibbonBar::BuildTabRow()
         button->setDefaultAction(action);
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        NameForAccess(button, id);
         top->addWidget(button);
     }
     m_tabs = new QTabBar;
@@ -221,6 +239,7 @@ QHBoxLayout* RibbonBar::BuildTabRow()
     help->setDefaultAction(helpAction);
     help->setAutoRaise(true);
     help->setObjectName(QStringLiteral("helpButton"));
+    NameForAccess(help, ribbon.helpButton);
     m_elements.insert(ribbon.helpButton, help);
     top->addWidget(help);
     return top;
@@ -323,6 +342,8 @@ QWidget* RibbonBar::BuildSpinEdit(const CommandInfo& info, QAction* action)
     auto* spin = new SpinEdit(0, info.id == ID_SPIN_HOURS ? 23 : 59, QStringLiteral("00"));
     spin->setObjectName(QString::fromLatin1(info.symbol));
     spin->setToolTip(action->toolTip());
+    NameForAccess(spin, info.id, QString::fromUtf8(info.text));
+    NameForAccess(spin->lineEdit(), info.id, QString::fromUtf8(info.text));
     label->setBuddy(spin->lineEdit());
     layout->addWidget(label);
     layout->addStretch();
@@ -349,6 +370,8 @@ QWidget* RibbonBar::BuildPrinterCombo(QAction* action)
     // stored one is shown next, and a name in another script would load its fonts for nothing.
     m_printerCombo->setPlaceholderText(selectPrinter);
     m_printerCombo->setToolTip(action->toolTip());
+    // Named for what it chooses, not after the printer it shows.
+    NameForAccess(m_printerCombo, ID_COMBO_PRINTERS, tr("Printer"));
     connect(m_printerCombo, &QComboBox::activated, action, [action] { action->trigger(); });
     return m_printerCombo;
 }
@@ -358,6 +381,7 @@ QWidget* RibbonBar::BuildButton(const CommandInfo& info, QAction* action, const 
     auto* button = new QToolButton;
     action->setIcon(CommandIcon(info));
     button->setDefaultAction(action);
+    NameForAccess(button, info.id);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIconSize(QSize(28, 28));
     button->setAutoRaise(true);

@@ -82,6 +82,8 @@ CMFCListCtrlView::CMFCListCtrlView(QueueModel* model, QWidget* parent)
     , m_queue(model)
 {
     setObjectName(QStringLiteral("queueList"));
+    setAccessibleName(tr("Print queue"));
+    setAccessibleDescription(tr("The files to print, in order, with their printer and command bytes"));
     setModel(model);
     setItemDelegate(new FailureDelegate(this));
     setShowGrid(true);

@@ -96,6 +96,8 @@ CMFCShellListCtrl::CMFCShellListCtrl(QWidget* parent)
     auto* delegate = new ShellItemDelegate(this);
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_details), static_cast<QAbstractItemView*>(m_icons)}) {
         view->setItemDelegate(delegate);
+        view->setAccessibleName(tr("Files"));
+        view->setAccessibleDescription(tr("The files of the folder chosen in the folder tree"));
         view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         view->setFrameShape(QFrame::NoFrame);

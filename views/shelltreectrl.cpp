@@ -14,6 +14,7 @@ CMFCShellTreeCtrl::CMFCShellTreeCtrl(QWidget* parent)
     , m_model(new ShellTreeModel(this))
 {
     setObjectName(QStringLiteral("folderTree"));
+    setAccessibleName(tr("Folders"));
     setHeaderHidden(true);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -23,6 +23,8 @@
 #include "views/vextraneview.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
+#include <QTreeView>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -958,6 +960,39 @@ private slots:
         QVERIFY2(errors.contains("No such file or directory (the print server at " + m_dir.filePath("no-spooler.sock") + ")"),
                  qPrintable(errors));
         QVERIFY2(errors.contains("Function '::OpenPrinter( )' failed."), qPrintable(errors));
+    }
+
+    // A screen reader hears every control by a plain name: ribbon commands without markup, the
+    // time fields, the printer box as "Printer" (not its value), and the lists and the tree.
+    void controlsHavePlainAccessibleNames()
+    {
+        UseRecordingSpooler();
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const auto nameOf = [](QWidget* widget) {
+            QAccessibleInterface* access = QAccessible::queryAccessibleInterface(widget);
+            return access ? access->text(QAccessible::Name) : QStringLiteral("(none)");
+        };
+        RibbonBar* ribbon = frame.Ribbon();
+        for (const auto& [id, name] : {std::pair{unsigned(ID_BUTTON_START), "Start"}, std::pair{unsigned(ID_VIEW_REFRESH), "Refresh"},
+                                       std::pair{unsigned(ID_SPIN_HOURS), "Hours"}, std::pair{unsigned(ID_SPIN_MINUTES), "Minutes"},
+                                       std::pair{unsigned(ID_DIRECT_PRINTERS), "Direct Printers"},
+                                       std::pair{unsigned(ID_CHECK_START_WITH_WINDOWS), "Start When I Log In"}}) {
+            QWidget* element = ribbon->ElementWidget(id);
+            QVERIFY2(element, qPrintable(QString::number(id)));
+            QCOMPARE(nameOf(element), QString(name));
+            QVERIFY(!element->accessibleDescription().contains('<'));
+        }
+        QCOMPARE(ribbon->ElementWidget(ID_BUTTON_START)->accessibleDescription(), QStringLiteral("Start sending data to print spooler."));
+        // Qt's bridge on Linux gives a combo box its value as the name; the name it is given is
+        // what a label relation would carry.
+        QCOMPARE(ribbon->ElementWidget(ID_COMBO_PRINTERS)->accessibleName(), QStringLiteral("Printer"));
+        QCOMPARE(nameOf(frame.findChild<QWidget*>("queueList")), QStringLiteral("Print queue"));
+        QCOMPARE(nameOf(frame.findChild<QWidget*>("folderTree")), QStringLiteral("Folders"));
+        QCOMPARE(nameOf(frame.findChild<QWidget*>("shellListDetails")), QStringLiteral("Files"));
+        QCOMPARE(nameOf(frame.findChild<CJobsPane*>()->View()), QStringLiteral("Jobs sent to the spooler"));
+        frame.ExitApplication();
     }
 };
 
