@@ -305,6 +305,10 @@ QWidget* RibbonBar::BuildPanel(int category, int panel)
     auto* caption = new QLabel(QString::fromUtf8(def.caption));
     caption->setAlignment(Qt::AlignCenter);
     caption->setForegroundRole(QPalette::PlaceholderText);
+    // A panel of one box is that box's label ("Printer"): screen readers name a combo box by
+    // its label, its own name being its value.
+    if (def.elements.size() == 1 && FindCommand(def.elements.front().id)->kind == CommandKind::Combo)
+        caption->setBuddy(m_elements.value(def.elements.front().id));
     column->addWidget(caption);
     return box;
 }

@@ -985,9 +985,12 @@ private slots:
             QVERIFY(!element->accessibleDescription().contains('<'));
         }
         QCOMPARE(ribbon->ElementWidget(ID_BUTTON_START)->accessibleDescription(), QStringLiteral("Start sending data to print spooler."));
-        // Qt's bridge on Linux gives a combo box its value as the name; the name it is given is
-        // what a label relation would carry.
-        QCOMPARE(ribbon->ElementWidget(ID_COMBO_PRINTERS)->accessibleName(), QStringLiteral("Printer"));
+        // On Linux a combo box's own name is its value: it is named by the label it is related to.
+        QWidget* printers = ribbon->ElementWidget(ID_COMBO_PRINTERS);
+        QCOMPARE(printers->accessibleName(), QStringLiteral("Printer"));
+        const auto labels = QAccessible::queryAccessibleInterface(printers)->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels[0].first->text(QAccessible::Name), QStringLiteral("Printer"));
         QCOMPARE(nameOf(frame.findChild<QWidget*>("queueList")), QStringLiteral("Print queue"));
         QCOMPARE(nameOf(frame.findChild<QWidget*>("folderTree")), QStringLiteral("Folders"));
         QCOMPARE(nameOf(frame.findChild<QWidget*>("shellListDetails")), QStringLiteral("Files"));
