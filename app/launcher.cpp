@@ -18,6 +18,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -100,6 +101,51 @@ pid_t SpawnInstance(const std::string& program, int lock)
     return pid;
 }
 
+// Says why an instance started for a waiting start is not there: how it ended, and what it said.
+void SayWhyItDidNotStart(pid_t pid)
+{
+    int status = 0;
+    pid_t ended = 0;
+    // It has let go of the lock as it ended; it is reaped a moment later.
+    for (int k = 0; k < 50 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++k)
+        usleep(10000);
+    if (ended == pid && WIFEXITED(status))
+        std::fprintf(stderr, "vextrane: the program ended at its start (exit status %d)\n", WEXITSTATUS(status));
+    else if (ended == pid && WIFSIGNALED(status))
+        std::fprintf(stderr, "vextrane: the program ended at its start (%s)\n", strsignal(WTERMSIG(status)));
+    else
+        std::fputs("vextrane: the program did not start\n", stderr);
+    if (isatty(STDERR_FILENO))
+        return;
+    if (FILE* log = std::fopen(InstanceLogPath().c_str(), "r")) {
+        char line[1024];
+        while (std::fgets(line, sizeof line, log))
+            std::fputs(line, stderr);
+        std::fclose(log);
+    }
+}
+
+// Starts an instance for a waiting start and waits until it takes command lines, holding the
+// start-up lock again then (`lock`). 0 when it does; otherwise the start's exit status, said why.
+int StartInstance(const std::string& program, const std::string& lockPath, const std::string& socket, int* lock)
+{
+    const pid_t pid = SpawnInstance(program, *lock);
+    if (pid == 0)
+        return kExitCannotStart;
+    // The instance holds the lock now (the same lock): this start waits for it to publish.
+    close(*lock);
+    *lock = instance::AcquireStartupLock(lockPath, true, kStartWaitMs);
+    if (*lock < 0) {
+        std::fputs("vextrane: the program started did not take the command line (it has not finished starting)\n", stderr);
+        return instance::kExitNotTaken;
+    }
+    if (instance::FirstInstanceAnswers(socket))
+        return 0;
+    SayWhyItDidNotStart(pid);
+    instance::ReleaseStartupLock(std::exchange(*lock, -1));
+    return kExitCannotStart;
+}
+
 // Forwards a command line that waits for its job, and waits; the exit status says how the job
 // ended. Nothing, with the lock still held, when the instance ended meanwhile.
 std::optional<int> ForwardAndWait(const std::string& socket, std::vector<std::string> args, const WaitOptions& options,
@@ -174,40 +220,8 @@ int main(int argc, char** argv)
     // An instance that ends as the line reaches it is replaced, as a start without --wait would.
     for (int attempt = 0; wait.wait; ++attempt) {
         if (!instance::FirstInstanceAnswers(socket)) {
-            const pid_t pid = SpawnInstance(program, lock);
-            if (pid == 0)
-                return kExitCannotStart;
-            // The instance holds the lock now (the same lock): this start waits for it to publish.
-            close(lock);
-            lock = instance::AcquireStartupLock(lockPath, true, kStartWaitMs);
-            if (lock < 0) {
-                std::fputs("vextrane: the program started did not take the command line (it has not finished starting)\n", stderr);
-                return instance::kExitNotTaken;
-            }
-            if (!instance::FirstInstanceAnswers(socket)) {
-                int status = 0;
-                pid_t ended = 0;
-                // It has let go of the lock as it ended; it is reaped a moment later.
-                for (int k = 0; k < 50 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++k)
-                    usleep(10000);
-                if (ended == pid && WIFEXITED(status))
-                    std::fprintf(stderr, "vextrane: the program ended at its start (exit status %d)\n", WEXITSTATUS(status));
-                else if (ended == pid && WIFSIGNALED(status))
-                    std::fprintf(stderr, "vextrane: the program ended at its start (%s)\n", strsignal(WTERMSIG(status)));
-                else
-                    std::fputs("vextrane: the program did not start\n", stderr);
-                // Why, in its own words.
-                if (!isatty(STDERR_FILENO)) {
-                    if (FILE* log = std::fopen(InstanceLogPath().c_str(), "r")) {
-                        char line[1024];
-                        while (std::fgets(line, sizeof line, log))
-                            std::fputs(line, stderr);
-                        std::fclose(log);
-                    }
-                }
-                instance::ReleaseStartupLock(lock);
-                return kExitCannotStart;
-            }
+            if (const int status = StartInstance(program, lockPath, socket, &lock); status != 0)
+                return status;
         }
         if (const std::optional<int> status = ForwardAndWait(socket, args, wait, lock, started))
             return *status;
