@@ -2,6 +2,7 @@
 
 #include "platform/cupslibrary.h"
 #include "platform/lasterror.h"
+#include "platform/sentqueue.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,8 +12,6 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unordered_map>
@@ -29,11 +28,8 @@ public:
     uint64_t bytesWritten = 0;
     // Small writes are gathered: CUPS sends each write as its own chunk on the wire.
     QByteArray pending;
-    // Bytes sent that the server had not read yet when last asked, and when that was: the socket's
-    // queue only shrinks between sends, so an older figure errs on the side of less progress.
-    uint64_t queued = 0;
-    std::chrono::steady_clock::time_point queuedAsked;
-    bool queuedStale = true;
+    // Bytes sent that the server had not read yet.
+    SentQueue queued;
     std::atomic<bool> interrupted = false;
     // What its calls fail with once interrupted: ECANCELED after Stop, ETIMEDOUT at the time-out.
     std::atomic<int> interruptError = ECANCELED;
@@ -113,7 +109,7 @@ bool Flush(CupsPrinter* printer)
     const http_status_t status = Api().cupsWriteRequestData(printer->http, printer->pending.constData(),
                                                             size_t(printer->pending.size()));
     printer->pending.resize(0);
-    printer->queuedStale = true;
+    printer->queued.Sent();
     if (status != HTTP_STATUS_CONTINUE) {
         SetLastTransferError(printer->http);
         return false;
@@ -446,20 +442,8 @@ uint64_t CupsSpooler::Unsent(Printer* handle)
     CupsPrinter* printer = Cast(handle);
     if (!printer || !printer->documentOpen || !printer->http)
         return 0;
-    // Asking the kernel for every 1 KiB written would cost more than the write.
-    constexpr auto kAskEvery = std::chrono::milliseconds(20);
-    const auto now = std::chrono::steady_clock::now();
-    if (printer->queuedStale || now - printer->queuedAsked >= kAskEvery) {
-        int queued = 0;
-        // Unsent or unacknowledged bytes (TCP), or bytes the peer has not read (local socket).
-        if (ioctl(Api().httpGetFd(printer->http), SIOCOUTQ, &queued) == 0 && queued > 0)
-            printer->queued = uint64_t(queued);
-        else
-            printer->queued = 0;
-        printer->queuedAsked = now;
-        printer->queuedStale = false;
-    }
-    return uint64_t(printer->pending.size()) + Api().httpGetPending(printer->http) + printer->queued;
+    return uint64_t(printer->pending.size()) + Api().httpGetPending(printer->http)
+        + printer->queued.Bytes(Api().httpGetFd(printer->http));
 }
 
 bool CupsSpooler::EndDocPrinter(Printer* handle)

@@ -3,6 +3,7 @@
 #include "platform/cupslibrary.h"
 #include "platform/directprinters.h"
 #include "platform/lasterror.h"
+#include "platform/sentqueue.h"
 
 #include <QFile>
 #include <QObject>
@@ -11,12 +12,10 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
-#include <linux/sockios.h>
 #include <netdb.h>
 #include <poll.h>
 #include <pwd.h>
 #include <sys/eventfd.h>
-#include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,7 +24,6 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr qsizetype kSendSize = 256 * 1024;
-constexpr auto kAskEvery = std::chrono::milliseconds(20);
 
 int MillisecondsLeft(Clock::time_point deadline)
 {
@@ -129,10 +127,9 @@ public:
     // The chunks written, gathered into sends of kSendSize: a system call per 1 KiB chunk would
     // cost the job several times what the copy does.
     QByteArray pending;
-    // What the kernel still holds of what was sent, asked at most every kAskEvery.
-    uint64_t queued = 0;
-    Clock::time_point queuedAsked;
-    bool queuedStale = true;
+    // What the kernel still holds of what was sent; a device that is a FIFO says it too.
+    SentQueue queued;
+    bool fifo = false;
     std::atomic<bool> interrupted = false;
     int cancelConnect = 0; // read by the library while it connects
 
@@ -295,6 +292,10 @@ bool DirectSpooler::StartDocPrinter(Printer* handle, const QString& docName, con
         // Never waits: a device that is not there, or a FIFO nobody reads, fails at once.
         printer->fd = open(printer->path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         started = printer->fd >= 0 || printer->Fail(errno);
+        if (started) {
+            struct stat st{};
+            printer->fifo = fstat(printer->fd, &st) == 0 && S_ISFIFO(st.st_mode);
+        }
         break;
     }
     printer->documentOpen = started;
@@ -443,7 +444,7 @@ bool DirectSpooler::Flush(DirectPrinter* printer)
     }
     const int err = errno;
     printer->pending.resize(0);
-    printer->queuedStale = true;
+    printer->queued.Sent();
     return (ok && !printer->interrupted) || printer->Fail(err);
 }
 
@@ -460,24 +461,12 @@ uint64_t DirectSpooler::Unsent(Printer* handle)
         return pending + printer->spooled - printer->spoolSent;
     if (printer->fd < 0)
         return pending;
-    // Asking the kernel for every 1 KiB written would cost more than the write.
-    const Clock::time_point now = Clock::now();
-    if (printer->queuedStale || now - printer->queuedAsked >= kAskEvery) {
-        int queued = 0;
-        bool asked = false;
-        if (printer->kind == DirectPrinter::Device) {
-            // A FIFO says what its reader has not taken; a device keeps its own counsel.
-            struct stat st{};
-            asked = fstat(printer->fd, &st) == 0 && S_ISFIFO(st.st_mode) && ioctl(printer->fd, FIONREAD, &queued) == 0;
-        } else {
-            asked = ioctl(printer->fd, SIOCOUTQ, &queued) == 0;
-        }
-        printer->queued = asked ? uint64_t(std::max(queued, 0)) : 0;
-        printer->queuedAsked = now;
-        printer->queuedStale = false;
-    }
+    // A FIFO says what its reader has not taken; a device keeps its own counsel.
+    uint64_t queued = 0;
+    if (printer->kind != DirectPrinter::Device || printer->fifo)
+        queued = printer->queued.Bytes(printer->fd, printer->fifo);
     const uint64_t library = printer->kind == DirectPrinter::Ipp ? uint64_t(Cups()->httpGetPending(printer->http)) : 0;
-    return pending + library + printer->queued;
+    return pending + library + queued;
 }
 
 bool DirectSpooler::EndDocPrinter(Printer* handle)
