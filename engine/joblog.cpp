@@ -60,14 +60,14 @@ void AppendLogLine(const QString& logFile, uint64_t byteTotal, const QString& fi
     const QByteArray path = QFile::encodeName(logFile);
     const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_APPEND | O_DSYNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        ReportError(SetLastErrorFromErrno(errno), QStringLiteral("CFile::Open"));
+        ReportError(SetLastErrorFromErrno(errno), QStringLiteral("open"), FileSubject(logFile));
         return;
     }
     // Other writers are kept out while the line is written.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         close(fd);
-        ReportError(SetLastErrorFromErrno(err), QStringLiteral("CFile::Open"));
+        ReportError(SetLastErrorFromErrno(err), QStringLiteral("flock"), FileSubject(logFile));
         return;
     }
     const off_t before = lseek(fd, 0, SEEK_END);
@@ -79,7 +79,7 @@ void AppendLogLine(const QString& logFile, uint64_t byteTotal, const QString& fi
             // Nothing more can be done; the report below still tells the user.
         }
         close(fd);
-        ReportError(SetLastErrorFromErrno(err), QStringLiteral("CFile::Write"));
+        ReportError(SetLastErrorFromErrno(err), QStringLiteral("write"), FileSubject(logFile));
         return;
     }
     close(fd);

@@ -96,7 +96,7 @@ int OpenJobFile(const QString& file)
     }
     if (err) {
         const uint32_t code = HResultFromErrno(err);
-        SetLastPlatformError(code, PlatformErrorText(uint32_t(err)));
+        SetLastPlatformError(code, PlatformErrorText(uint32_t(err)), fd < 0 ? "open" : "fstat");
         return -1;
     }
     return fd;
@@ -131,7 +131,7 @@ struct JobRun {
 // Reports a failure of the job; the runner hears of it at once, not only when the report is closed.
 void ReportJobError(const JobRun& run, uint32_t code, const QString& operation)
 {
-    const ErrorReport report = RecordError(code, operation);
+    const ErrorReport report = RecordError(code, operation, JobSubject(run.info->strFile, run.info->strPrinter));
     SendJobNotify(run.receiver, JOB_FAILING, 0);
     PresentReport(report);
 }
@@ -142,8 +142,9 @@ bool FailBeforeTransfer(JobRun& run, const QString& operation)
 {
     const uint32_t code = GetLastPlatformError();
     const QString text = PlatformErrorText(code);
+    const char* call = FailedCall(code);
     run.spooler->ClosePrinter(run.printer);
-    SetLastPlatformError(code, text);
+    SetLastPlatformError(code, text, call);
     ReportJobError(run, code, operation);
     SendJobNotify(run.receiver, JOB_FINISHED, -1);
     return false;
@@ -164,17 +165,17 @@ bool OpenJob(JobRun& run)
 {
     run.printer = run.spooler->OpenPrinter(run.info->strPrinter);
     if (!run.printer) {
-        ReportJobError(run, GetLastPlatformError(), QStringLiteral("::OpenPrinter"));
+        ReportJobError(run, GetLastPlatformError(), QStringLiteral("OpenPrinter"));
         SendJobNotify(run.receiver, JOB_FINISHED, -1);
         return false;
     }
     if (!run.spooler->StartDocPrinter(run.printer, run.info->strFile, QStringLiteral("RAW")))
-        return FailBeforeTransfer(run, QStringLiteral("::StartDocPrinter"));
+        return FailBeforeTransfer(run, QStringLiteral("StartDocPrinter"));
     if (!SendCommandBytes(run))
-        return FailBeforeTransfer(run, QStringLiteral("::WritePrinter"));
+        return FailBeforeTransfer(run, QStringLiteral("WritePrinter"));
     run.fd = OpenJobFile(run.info->strFile);
     if (run.fd < 0)
-        return FailBeforeTransfer(run, QStringLiteral("CAtlFile::CreateFile"));
+        return FailBeforeTransfer(run, QStringLiteral("open"));
     return true;
 }
 
@@ -190,12 +191,12 @@ ssize_t TransferChunk(JobRun& run, ChunkReader& reader, uint32_t& result)
         const int err = errno;
         result = HResultFromErrno(err);
         n = 0;
-        ReportJobError(run, SetLastErrorFromErrno(err), QStringLiteral("::ReadFile"));
+        ReportJobError(run, SetLastErrorFromErrno(err), QStringLiteral("read"));
     }
     run.spooler->StartPagePrinter(run.printer);
     uint32_t written = 0;
     if (!run.spooler->WritePrinter(run.printer, run.buffer, uint32_t(n), &written)) {
-        ReportJobError(run, GetLastPlatformError(), QStringLiteral("::WritePrinter"));
+        ReportJobError(run, GetLastPlatformError(), QStringLiteral("WritePrinter"));
         n = 0;
         result = E_FAIL_CODE;
         run.writeFailed = true;
@@ -223,7 +224,7 @@ uint32_t TransferFile(JobRun& run)
         if (signalled == 0)
             return E_FAIL_CODE;
         if (signalled != 1) {
-            ReportJobError(run, GetLastPlatformError(), QStringLiteral("::WaitForMultipleObjects"));
+            ReportJobError(run, GetLastPlatformError(), QStringLiteral("poll"));
             return E_FAIL_CODE;
         }
         const ssize_t n = TransferChunk(run, reader, result);
@@ -248,7 +249,7 @@ bool CloseJob(JobRun& run)
     }
     const bool accepted = run.spooler->EndDocPrinter(run.printer);
     if (!accepted)
-        ReportJobError(run, GetLastPlatformError(), QStringLiteral("::EndDocPrinter"));
+        ReportJobError(run, GetLastPlatformError(), QStringLiteral("EndDocPrinter"));
     else
         run.spoolerJobId = run.spooler->SpoolerJobId(run.printer);
     run.spooler->ClosePrinter(run.printer);
@@ -279,7 +280,7 @@ unsigned PrintThreadProc(PRINT_JOB_INFO* info)
         arena.emplace();
         buffer.emplace(kChunkSize + kReadAhead, &*arena);
     } catch (const std::bad_alloc&) {
-        ReportJobError(run, SetLastErrorFromErrno(ENOMEM), QStringLiteral("::HeapCreate"));
+        ReportJobError(run, SetLastErrorFromErrno(ENOMEM), QStringLiteral("malloc"));
         SendJobNotify(run.receiver, JOB_FINISHED, -1);
         return 0;
     }

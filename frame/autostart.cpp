@@ -49,7 +49,7 @@ void WriteRunValue(bool enabled, const QString& executable)
     if (!enabled) {
         const QByteArray name = QFile::encodeName(path);
         if (std::remove(name.constData()) != 0)
-            ReportError(SetLastErrorFromErrno(errno), QStringLiteral("CRegKey::DeleteValue"));
+            ReportError(SetLastErrorFromErrno(errno), QStringLiteral("remove"), FileSubject(path));
         return;
     }
     const QString title = LoadResourceString(IDS_APP_TITLE);
@@ -60,6 +60,6 @@ void WriteRunValue(bool enabled, const QString& executable)
     errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(entry.toUtf8()) < 0 || !file.commit()) {
         const int err = errno ? errno : EIO;
-        ReportError(SetLastErrorFromErrno(err), QStringLiteral("CRegKey::SetStringValue"));
+        ReportError(SetLastErrorFromErrno(err), QStringLiteral("QSaveFile::commit"), FileSubject(path));
     }
 }

@@ -207,6 +207,7 @@ void CMainFrame::RequestPrinterList()
             // The thread's last error goes with the answer to the thread that reports it.
             list.error = GetLastPlatformError();
             list.errorText = PlatformErrorText(list.error);
+            list.errorCall = FailedCall(list.error);
         }
         const std::lock_guard lock(listing->mutex);
         // Dropped by Qt if the window goes before it is delivered.
@@ -229,11 +230,11 @@ void CMainFrame::FillPrinterCombo(const PrinterList& list)
     const QStringList& printers = list.names;
     const bool ok = list.ok;
     if (!ok)
-        SetLastPlatformError(list.error, list.errorText);
+        SetLastPlatformError(list.error, list.errorText, list.errorCall);
     if (!ok || printers.isEmpty()) {
         if (ok)
             SetLastPlatformError(0x0406, QStringLiteral("There are no printers."));
-        ReportError(GetLastPlatformError(), QStringLiteral("::EnumPrinters"));
+        ReportError(GetLastPlatformError(), QStringLiteral("cupsGetDests2"));
         return;
     }
     QComboBox* combo = m_ribbon->PrinterCombo();
@@ -424,13 +425,12 @@ void CMainFrame::ShowCommandLineHelp()
 }
 
 namespace {
-// The desktop has no program for it (no xdg-open, no browser): say that, in the platform's
-// words for it, rather than an unrelated system error's text.
-void ReportNoOpener(const QString& operation)
+// Qt hands the file to xdg-open, or to a browser: false when none could be started.
+void ReportNoOpener(const QString& file)
 {
-    constexpr uint32_t kNoAssociation = 1155;
-    SetLastPlatformError(kNoAssociation, QStringLiteral("No application is associated with the specified file for this operation."));
-    ReportError(kNoAssociation, operation);
+    const uint32_t code = HResultFromErrno(ENOENT);
+    SetLastPlatformError(code, QStringLiteral("No program could be started to open it (xdg-open is missing)."), "xdg-open");
+    ReportError(code, QStringLiteral("xdg-open"), FileSubject(file));
 }
 }
 
@@ -438,18 +438,18 @@ void CMainFrame::OpenLog()
 {
     const QString path = GetLogFilePath();
     if (!QFileInfo::exists(path)) {
-        ReportError(SetLastErrorFromErrno(ENOENT), QStringLiteral("::ShellExecuteEx"));
+        ReportError(SetLastErrorFromErrno(ENOENT, "stat"), QStringLiteral("stat"), FileSubject(path));
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        ReportNoOpener(QStringLiteral("::ShellExecuteEx"));
+        ReportNoOpener(path);
 }
 
 void CMainFrame::OpenHelp()
 {
     const QUrl help(QString::fromLatin1(kWebSitePrefix) + QString::fromLatin1(kWebSiteHost) + QString::fromLatin1(kHelpPath));
     if (!QDesktopServices::openUrl(help))
-        ReportNoOpener(QStringLiteral("ShellExecuteEx"));
+        ReportNoOpener(help.toString());
 }
 
 void CMainFrame::RestoreLayout()

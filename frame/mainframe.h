@@ -127,6 +127,7 @@ private:
         QStringList names;
         uint32_t error = 0;
         QString errorText;
+        const char* errorCall = nullptr;
         QString unlisted; // what the list could not hold, in words
     };
     struct PrinterListing {

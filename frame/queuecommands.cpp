@@ -90,7 +90,7 @@ void CMainFrame::ConnectQueue()
         // The follower sees the job end; a hung server holds up only this thread.
         RunDetached([spoolerJobId] {
             if (!DefaultSpooler().CancelSpoolerJob(spoolerJobId))
-                ReportError(GetLastPlatformError(), QStringLiteral("::SetJob"));
+                ReportError(GetLastPlatformError(), QStringLiteral("cupsCancelJob2"));
         });
     });
     connect(m_jobsPane, &CJobsPane::printAgainRequested, this, [this](const SentJob& job) {

@@ -51,18 +51,18 @@ CupsPrinter* Cast(Spooler::Printer* printer)
 }
 
 // Records CUPS's last error for this thread, falling back to the given status when CUPS has none.
-void SetLastCupsError(ipp_status_t fallback = IPP_STATUS_ERROR_INTERNAL)
+void SetLastCupsError(const char* call, ipp_status_t fallback = IPP_STATUS_ERROR_INTERNAL)
 {
     ipp_status_t status = Api().cupsLastError();
     if (status < IPP_STATUS_REDIRECTION_OTHER_SITE)
         status = fallback;
     const char* text = Api().cupsLastErrorString();
     SetLastPlatformError(uint32_t(status), text && *text ? QString::fromUtf8(text)
-                                                         : QString::fromUtf8(Api().ippErrorString(status)));
+                                                         : QString::fromUtf8(Api().ippErrorString(status)), call);
 }
 
 // Records a failed transfer: the socket's errno when there is one, CUPS's status otherwise.
-void SetLastTransferError(http_t* http)
+void SetLastTransferError(http_t* http, const char* call)
 {
     const int err = Api().httpError(http);
     // A server that refused the rest of the document (its spool disk is full, say) has said why
@@ -72,14 +72,15 @@ void SetLastTransferError(http_t* http)
         const ipp_status_t status = Api().cupsLastError();
         Api().ippDelete(response);
         if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE && status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
-            SetLastCupsError();
+            SetLastCupsError(call);
             return;
         }
     }
+    // The library's own time-out gives up on a blocking connection with EAGAIN: it timed out.
     if (err)
-        SetLastErrorFromErrno(err);
+        SetLastErrorFromErrno(err == EAGAIN ? ETIMEDOUT : err, call);
     else
-        SetLastCupsError(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
+        SetLastCupsError(call, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
 }
 
 // Keeps the thread's last error across clean-up calls that set their own.
@@ -88,15 +89,17 @@ public:
     KeepLastError()
         : m_code(GetLastPlatformError())
         , m_text(PlatformErrorText(m_code))
+        , m_call(FailedCall(m_code))
     {
     }
-    ~KeepLastError() { SetLastPlatformError(m_code, m_text); }
+    ~KeepLastError() { SetLastPlatformError(m_code, m_text, m_call); }
     KeepLastError(const KeepLastError&) = delete;
     KeepLastError& operator=(const KeepLastError&) = delete;
 
 private:
     uint32_t m_code;
     QString m_text;
+    const char* m_call;
 };
 
 constexpr qsizetype kSendSize = 256 * 1024;
@@ -111,7 +114,7 @@ bool Flush(CupsPrinter* printer)
     printer->pending.resize(0);
     printer->queued.Sent();
     if (status != HTTP_STATUS_CONTINUE) {
-        SetLastTransferError(printer->http);
+        SetLastTransferError(printer->http, "cupsWriteRequestData");
         return false;
     }
     return true;
@@ -166,7 +169,7 @@ http_t* Connect(int timeoutMs)
 {
     const CupsApi* cups = Cups();
     if (!cups) {
-        SetLastPlatformError(HResultFromErrno(ELIBACC), CupsLoadError());
+        SetLastPlatformError(HResultFromErrno(ELIBACC), CupsLoadError(), "dlopen");
         return nullptr;
     }
     http_t* http = cups->httpConnect2(cups->cupsServer(), cups->ippPort(), nullptr, AF_UNSPEC,
@@ -182,7 +185,7 @@ http_t* Connect(int timeoutMs)
         else if (err == 0 || err == EBADF)
             err = ECONNREFUSED;
         const uint32_t code = SetLastErrorFromErrno(err);
-        SetLastPlatformError(code, PlatformErrorText(code) + QStringLiteral(" (the print server at %1)").arg(QString::fromUtf8(server ? server : "")));
+        SetLastPlatformError(code, PlatformErrorText(code) + QStringLiteral(" (the print server at %1)").arg(QString::fromUtf8(server ? server : "")), "httpConnect2");
         return nullptr;
     }
     cups->httpSetTimeout(http, timeoutMs / 1000.0, GiveUp, nullptr);
@@ -292,12 +295,12 @@ void CupsSpooler::AbandonDocument(Printer* handle, int jobId)
     CancelJob(printer->name, jobId);
 }
 
-bool CupsSpooler::Interrupted(const Printer* printer) const
+bool CupsSpooler::Interrupted(const Printer* printer, const char* call) const
 {
     const auto* cups = static_cast<const CupsPrinter*>(printer);
     if (!cups->interrupted)
         return false;
-    SetLastErrorFromErrno(cups->interruptError);
+    SetLastErrorFromErrno(cups->interruptError, call);
     return true;
 }
 
@@ -348,11 +351,11 @@ Spooler::Printer* CupsSpooler::OpenPrinter(const QString& name)
     const QByteArray queue = slash < 0 ? utf8 : utf8.left(slash);
     const bool found = OnServer(http, [&] { return QueueExists(http, queue); }) && !printer->interrupted;
     if (!found) {
-        if (!Interrupted(printer)) {
-            SetLastCupsError(IPP_STATUS_ERROR_NOT_FOUND);
+        if (!Interrupted(printer, "cupsDoRequest")) {
+            SetLastCupsError("cupsDoRequest", IPP_STATUS_ERROR_NOT_FOUND);
             // The report names the printer the job asked for.
             const uint32_t code = GetLastPlatformError();
-            SetLastPlatformError(code, PlatformErrorText(code) + QStringLiteral(" (printer \"%1\")").arg(name));
+            SetLastPlatformError(code, PlatformErrorText(code) + QStringLiteral(" (printer \"%1\")").arg(name), "cupsDoRequest");
         }
         const KeepLastError keep;
         ClosePrinter(printer);
@@ -373,15 +376,15 @@ bool CupsSpooler::StartDocPrinter(Printer* handle, const QString& docName, const
         SetLastErrorFromErrno(EINVAL);
         return false;
     }
-    if (Interrupted(printer))
+    if (Interrupted(printer, "cupsCreateJob"))
         return false;
     const QByteArray title = docName.toUtf8();
     printer->jobId = OnServer(printer->http, [&] {
         return Api().cupsCreateJob(printer->http, printer->name.constData(), title.constData(), 0, nullptr);
     });
     if (!printer->jobId || printer->interrupted) {
-        if (!Interrupted(printer))
-            SetLastCupsError();
+        if (!Interrupted(printer, "cupsCreateJob"))
+            SetLastCupsError("cupsCreateJob");
         printer->jobId = 0;
         return false;
     }
@@ -390,8 +393,8 @@ bool CupsSpooler::StartDocPrinter(Printer* handle, const QString& docName, const
                                        CUPS_FORMAT_RAW, 1);
     });
     if (started != HTTP_STATUS_CONTINUE || printer->interrupted) {
-        if (!Interrupted(printer)) {
-            SetLastCupsError();
+        if (!Interrupted(printer, "cupsStartDocument")) {
+            SetLastCupsError("cupsStartDocument");
             const KeepLastError keep;
             CancelJob(printer->name, printer->jobId);
         }
@@ -421,7 +424,7 @@ bool CupsSpooler::WritePrinter(Printer* handle, const void* data, uint32_t count
         SetLastErrorFromErrno(EINVAL);
         return false;
     }
-    if (Interrupted(printer))
+    if (Interrupted(printer, "cupsWriteRequestData"))
         return false;
     if (count == 0)
         return true;
@@ -429,7 +432,7 @@ bool CupsSpooler::WritePrinter(Printer* handle, const void* data, uint32_t count
         printer->pending.reserve(kSendSize);
     printer->pending.append(static_cast<const char*>(data), count);
     if (printer->pending.size() >= kSendSize && !OnServer(printer->http, [&] { return Flush(printer); })) {
-        Interrupted(printer);
+        Interrupted(printer, "cupsWriteRequestData");
         return false;
     }
     printer->bytesWritten += count;
@@ -455,7 +458,7 @@ bool CupsSpooler::EndDocPrinter(Printer* handle)
     }
     printer->documentOpen = false;
     const int jobId = std::exchange(printer->jobId, 0);
-    if (Interrupted(printer))
+    if (Interrupted(printer, "cupsWriteRequestData"))
         return false;
     if (printer->bytesWritten == 0) {
         // CUPS refuses an empty document; zero bytes printed is exactly what was asked for.
@@ -465,7 +468,7 @@ bool CupsSpooler::EndDocPrinter(Printer* handle)
     }
     if (!OnServer(printer->http, [&] { return Flush(printer); })) {
         // Cut off: the hung server is not asked to cancel.
-        if (!Interrupted(printer))
+        if (!Interrupted(printer, "cupsWriteRequestData"))
             AbandonDocument(printer, jobId);
         return false;
     }
@@ -474,16 +477,16 @@ bool CupsSpooler::EndDocPrinter(Printer* handle)
     });
     // Cut off, the library may still say the last status it had, a success: the server never
     // said the document was whole.
-    if (Interrupted(printer))
+    if (Interrupted(printer, "cupsFinishDocument"))
         return false;
     // So too after the connection's time-out: the socket's error says the answer never came.
     if (status < IPP_STATUS_REDIRECTION_OTHER_SITE && Api().httpError(printer->http) != 0) {
-        SetLastTransferError(printer->http);
+        SetLastTransferError(printer->http, "cupsFinishDocument");
         AbandonDocument(printer, jobId);
         return false;
     }
     if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
-        SetLastCupsError();
+        SetLastCupsError("cupsFinishDocument");
         const KeepLastError keep;
         // Leave no half-accepted job behind.
         OnServer(printer->http, [&] { return Api().cupsCancelJob2(printer->http, printer->name.constData(), jobId, 0); });
@@ -525,7 +528,7 @@ bool CupsSpooler::EnumPrinters(QStringList* names)
     const bool failed = count == 0 && Api().cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE
                         && Api().cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND;
     if (failed)
-        SetLastCupsError();
+        SetLastCupsError("cupsGetDests2");
     for (int i = 0; i < count; ++i) {
         QString name = QString::fromUtf8(dests[i].name);
         if (dests[i].instance)
@@ -676,7 +679,7 @@ bool CupsSpooler::JobStates(const std::vector<int>& ids, std::vector<SpoolerJobS
     cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
     ipp_t* response = DoLargeRequest(http, request, "/");
     if (!response || cups.ippGetStatusCode(response) >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
-        SetLastCupsError(response ? ipp_status_t(cups.ippGetStatusCode(response)) : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
+        SetLastCupsError("cupsDoRequest", response ? ipp_status_t(cups.ippGetStatusCode(response)) : IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
         cups.ippDelete(response);
         cups.httpClose(http);
         return false;
@@ -748,7 +751,7 @@ bool CupsSpooler::CancelSpoolerJob(int id)
     ipp_t* response = cups.cupsDoRequest(http, request, "/jobs/");
     const bool cancelled = response && cups.ippGetStatusCode(response) < IPP_STATUS_REDIRECTION_OTHER_SITE;
     if (!cancelled)
-        SetLastCupsError();
+        SetLastCupsError("cupsDoRequest");
     cups.ippDelete(response);
     cups.httpClose(http);
     return cancelled;

@@ -55,7 +55,8 @@ private:
     // Fails a document, keeping the thread's last error: its connection goes, and the job the
     // server holds is cancelled over a fresh one.
     void AbandonDocument(Printer* printer, int jobId);
-    bool Interrupted(const Printer* printer) const;
+    // `call` is what the cut-off wait was for.
+    bool Interrupted(const Printer* printer, const char* call) const;
     // Shuts down the connections whose request has waited `waited` on the server; their
     // printers' later calls fail with `error`. With m_jobsMutex held.
     void CutWaits(std::chrono::milliseconds waited, int error);

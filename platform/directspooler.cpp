@@ -54,10 +54,10 @@ bool WaitFor(int fd, short events, Clock::time_point deadline, int wake)
 }
 
 // The system's text for an errno, with the printer's address.
-void SetPrinterError(int err, const QString& uri)
+void SetPrinterError(int err, const QString& uri, const char* call)
 {
     const uint32_t code = SetLastErrorFromErrno(err);
-    SetLastPlatformError(code, PlatformErrorText(code) + QStringLiteral(" (%1)").arg(uri));
+    SetLastPlatformError(code, PlatformErrorText(code) + QStringLiteral(" (%1)").arg(uri), call);
 }
 
 QByteArray LocalHostName()
@@ -134,9 +134,10 @@ public:
     int cancelConnect = 0; // read by the library while it connects
 
     // Fails with ECANCELED once interrupted, whatever the call said.
-    bool Fail(int err)
+    // `call` names what failed, or what the interrupted wait was for.
+    bool Fail(int err, const char* call)
     {
-        SetPrinterError(interrupted ? ECANCELED : err, uri);
+        SetPrinterError(interrupted ? ECANCELED : err, uri, call);
         return false;
     }
 
@@ -150,7 +151,7 @@ public:
         const QByteArray service = QByteArray::number(port);
         if (const int failed = getaddrinfo(host.constData(), service.constData(), &hints, &found); failed != 0) {
             const int err = failed == EAI_SYSTEM ? errno : EHOSTUNREACH;
-            SetLastPlatformError(HResultFromErrno(err), QStringLiteral("%1: %2 (%3)").arg(QString::fromLatin1(host), QString::fromLocal8Bit(gai_strerror(failed)), uri));
+            SetLastPlatformError(HResultFromErrno(err), QStringLiteral("%1: %2 (%3)").arg(QString::fromLatin1(host), QString::fromLocal8Bit(gai_strerror(failed)), uri), "getaddrinfo");
             return false;
         }
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
@@ -180,7 +181,7 @@ public:
             close(candidate);
         }
         freeaddrinfo(found);
-        return fd >= 0 || Fail(err);
+        return fd >= 0 || Fail(err, "connect");
     }
 
     // LPD's answer to a command: one byte, 0 when it was taken.
@@ -190,24 +191,24 @@ public:
         char answer = 1;
         for (;;) {
             if (!WaitFor(fd, POLLIN, deadline, wake))
-                return Fail(errno);
+                return Fail(errno, "recv");
             const ssize_t n = recv(fd, &answer, 1, 0);
             if (n < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
             if (n <= 0)
-                return Fail(n == 0 ? ECONNRESET : errno);
+                return Fail(n == 0 ? ECONNRESET : errno, "recv");
             break;
         }
         if (answer == 0)
             return true;
-        SetLastPlatformError(HResultFromErrno(EPROTO), QStringLiteral("The printer refused the %1 (its answer: %2) (%3)").arg(QLatin1String(what)).arg(int(answer)).arg(uri));
+        SetLastPlatformError(HResultFromErrno(EPROTO), QStringLiteral("The printer refused the %1 (its answer: %2) (%3)").arg(QLatin1String(what)).arg(int(answer)).arg(uri), "recv");
         return false;
     }
 
     bool LpdSend(const QByteArray& bytes, const char* what)
     {
         size_t written = 0;
-        return (WriteAll(fd, true, bytes.constData(), size_t(bytes.size()), &written, wake) || Fail(errno)) && LpdAcknowledged(what);
+        return (WriteAll(fd, true, bytes.constData(), size_t(bytes.size()), &written, wake) || Fail(errno, "send")) && LpdAcknowledged(what);
     }
 };
 
@@ -291,7 +292,7 @@ bool DirectSpooler::StartDocPrinter(Printer* handle, const QString& docName, con
     case DirectPrinter::Device:
         // Never waits: a device that is not there, or a FIFO nobody reads, fails at once.
         printer->fd = open(printer->path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        started = printer->fd >= 0 || printer->Fail(errno);
+        started = printer->fd >= 0 || printer->Fail(errno, "open");
         if (started) {
             struct stat st{};
             printer->fifo = fstat(printer->fd, &st) == 0 && S_ISFIFO(st.st_mode);
@@ -314,7 +315,7 @@ bool DirectSpooler::StartLpd(DirectPrinter* printer)
     if (printer->spool < 0)
         printer->spool = open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (printer->spool < 0)
-        return printer->Fail(errno);
+        return printer->Fail(errno, "open");
     static std::atomic<int> counter = 0;
     printer->lpdJob = int((getpid() + counter++) % 1000);
     return true;
@@ -345,7 +346,7 @@ bool DirectSpooler::EndLpd(DirectPrinter* printer)
         }
         if (n < 0 && (errno == EINTR || (errno == EAGAIN && WaitFor(printer->fd, POLLOUT, deadline, printer->wake))))
             continue;
-        return printer->Fail(n == 0 ? EIO : errno);
+        return printer->Fail(n == 0 ? EIO : errno, "write");
     }
     return printer->LpdSend(QByteArray(1, '\0'), "data file");
 }
@@ -354,7 +355,7 @@ bool DirectSpooler::StartIpp(DirectPrinter* printer)
 {
     const CupsApi* cups = Cups();
     if (!cups) {
-        SetLastPlatformError(HResultFromErrno(ELIBACC), CupsLoadError());
+        SetLastPlatformError(HResultFromErrno(ELIBACC), CupsLoadError(), "dlopen");
         return false;
     }
     printer->http = cups->httpConnect2(printer->host.constData(), printer->port, nullptr, AF_UNSPEC,
@@ -364,9 +365,9 @@ bool DirectSpooler::StartIpp(DirectPrinter* printer)
         // The library leaves errno from its own clean-up: connecting once more says why.
         if (!printer->interrupted && printer->ConnectTcp()) {
             close(std::exchange(printer->fd, -1));
-            return printer->Fail(ECONNRESET);
+            return printer->Fail(ECONNRESET, "httpConnect2");
         }
-        return printer->interrupted ? printer->Fail(ECANCELED) : false;
+        return printer->interrupted ? printer->Fail(ECANCELED, "httpConnect2") : false;
     }
     printer->fd = cups->httpGetFd(printer->http);
     cups->httpSetTimeout(printer->http, kWriteTimeoutMs / 1000.0, [](http_t*, void*) { return 0; }, nullptr);
@@ -379,7 +380,7 @@ bool DirectSpooler::StartIpp(DirectPrinter* printer)
     const http_status_t status = cups->cupsSendRequest(printer->http, request, printer->path.constData(), CUPS_LENGTH_VARIABLE);
     cups->ippDelete(request);
     if (status != HTTP_STATUS_CONTINUE) {
-        SetLastPlatformError(HResultFromErrno(EPROTO), QStringLiteral("%1 (%2)").arg(QString::fromUtf8(cups->cupsLastErrorString()), printer->uri));
+        SetLastPlatformError(HResultFromErrno(EPROTO), QStringLiteral("%1 (%2)").arg(QString::fromUtf8(cups->cupsLastErrorString()), printer->uri), "cupsSendRequest");
         return false;
     }
     return true;
@@ -396,9 +397,9 @@ bool DirectSpooler::EndIpp(DirectPrinter* printer)
     }
     cups.ippDelete(response);
     if (printer->interrupted)
-        return printer->Fail(ECANCELED);
+        return printer->Fail(ECANCELED, "cupsGetResponse");
     if (!response || status >= IPP_STATUS_REDIRECTION_OTHER_SITE) {
-        SetLastPlatformError(uint32_t(status), QStringLiteral("%1 (%2)").arg(QString::fromUtf8(cups.cupsLastErrorString()), printer->uri));
+        SetLastPlatformError(uint32_t(status), QStringLiteral("%1 (%2)").arg(QString::fromUtf8(cups.cupsLastErrorString()), printer->uri), "cupsGetResponse");
         return false;
     }
     return true;
@@ -416,13 +417,13 @@ bool DirectSpooler::WritePrinter(Printer* handle, const void* data, uint32_t cou
     *written = count;
     if (printer->pending.size() >= kSendSize)
         return Flush(printer);
-    return !printer->interrupted || printer->Fail(ECANCELED);
+    return !printer->interrupted || printer->Fail(ECANCELED, "write");
 }
 
 bool DirectSpooler::Flush(DirectPrinter* printer)
 {
     if (printer->pending.isEmpty())
-        return !printer->interrupted || printer->Fail(ECANCELED);
+        return !printer->interrupted || printer->Fail(ECANCELED, "write");
     size_t done = 0;
     bool ok = false;
     switch (printer->kind) {
@@ -445,7 +446,8 @@ bool DirectSpooler::Flush(DirectPrinter* printer)
     const int err = errno;
     printer->pending.resize(0);
     printer->queued.Sent();
-    return (ok && !printer->interrupted) || printer->Fail(err);
+    return (ok && !printer->interrupted)
+           || printer->Fail(err, printer->kind == DirectPrinter::Ipp ? "cupsWriteRequestData" : "write");
 }
 
 bool DirectSpooler::EndPagePrinter(Printer*)
@@ -481,14 +483,14 @@ bool DirectSpooler::EndDocPrinter(Printer* handle)
     case DirectPrinter::Ipp:
         return EndIpp(printer);
     case DirectPrinter::Device:
-        return !printer->interrupted || printer->Fail(ECANCELED);
+        return !printer->interrupted || printer->Fail(ECANCELED, "write");
     case DirectPrinter::Socket:
         break;
     }
     // In order: the printer reads to the end of what was sent, then sees the end of the stream;
     // what it answers (a status, as some do) is read and dropped.
     if (shutdown(printer->fd, SHUT_WR) != 0)
-        return printer->Fail(errno);
+        return printer->Fail(errno, "shutdown");
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kDrainMs);
     char answer[4096];
     while (WaitFor(printer->fd, POLLIN, deadline, printer->wake)) {
@@ -496,7 +498,7 @@ bool DirectSpooler::EndDocPrinter(Printer* handle)
         if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
             break;
     }
-    return !printer->interrupted || printer->Fail(ECANCELED);
+    return !printer->interrupted || printer->Fail(ECANCELED, "recv");
 }
 
 bool DirectSpooler::ClosePrinter(Printer* handle)

@@ -12,10 +12,18 @@ constexpr uint32_t E_INVALIDARG_CODE = 0x80070057u;
 // The HRESULT form of an errno value.
 constexpr uint32_t HResultFromErrno(int err) { return 0x80070000u | (uint32_t(err) & 0xFFFFu); }
 
-void SetLastPlatformError(uint32_t code, const QString& text = {});
+// `call` names what really failed (open, cupsCreateJob...): the report shows it rather than the
+// caller's own name for the step.
+void SetLastPlatformError(uint32_t code, const QString& text = {}, const char* call = nullptr);
 // Records errno together with its strerror text; returns the code.
-uint32_t SetLastErrorFromErrno(int err);
+uint32_t SetLastErrorFromErrno(int err, const char* call = nullptr);
 uint32_t GetLastPlatformError();
+// The call recorded with the thread's last error when it is `code`; null otherwise.
+const char* FailedCall(uint32_t code);
+
+// The code the way the platform names it: "ENOENT (2)" for an errno, "client-error-not-found
+// (0x0406)" for an IPP status; empty when it is neither.
+QString PlatformCodeName(uint32_t code);
 
 // The platform's text for a code; the thread's stored text when the code is its last error.
 // Empty when the platform has none.

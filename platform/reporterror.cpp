@@ -30,15 +30,20 @@ ErrorPresenter CurrentPresenter()
 }
 }
 
-ErrorReport BuildErrorReport(uint32_t code, const QString& operation)
+ErrorReport BuildErrorReport(uint32_t code, const QString& operation, const QString& subject)
 {
     ErrorReport report;
     report.code = code;
-    report.operation = operation;
+    const char* call = FailedCall(code);
+    report.operation = call ? QString::fromLatin1(call) : operation;
     report.title = LoadResourceString(IDS_APP_TITLE);
-    report.mainInstruction = QStringLiteral("Error Code ") + QString::number(code, 16).toUpper();
+    const QString name = PlatformCodeName(code);
+    report.mainInstruction = name.isEmpty() ? QStringLiteral("Error Code ") + QString::number(code, 16).toUpper()
+                                            : QStringLiteral("Error ") + name;
     report.content = PlatformErrorText(code);
-    report.details = QStringLiteral("Function '%1( )' failed.").arg(operation);
+    if (!subject.isEmpty())
+        report.content += (report.content.isEmpty() ? QString() : QStringLiteral("\n\n")) + subject;
+    report.details = QStringLiteral("Function '%1( )' failed.").arg(report.operation);
     report.collapsedLabel = LoadResourceString(IDS_EXPAND_LABEL);
     report.expandedLabel = LoadResourceString(IDS_COLLAPSE_LABEL);
     return report;
@@ -86,18 +91,28 @@ ErrorReport LastReport()
     return g_lastReport;
 }
 
-ErrorReport RecordError(uint32_t code, const QString& operation)
+QString JobSubject(const QString& file, const QString& printer)
+{
+    return QStringLiteral("File: %1\nPrinter: %2").arg(file, printer);
+}
+
+QString FileSubject(const QString& file)
+{
+    return QStringLiteral("File: %1").arg(file);
+}
+
+ErrorReport RecordError(uint32_t code, const QString& operation, const QString& subject)
 {
     // The text is read here: the stored last error belongs to the calling thread.
-    const ErrorReport report = BuildErrorReport(code, operation);
+    const ErrorReport report = BuildErrorReport(code, operation, subject);
     const std::lock_guard lock(g_lastReportMutex);
     g_lastReport = report;
     return report;
 }
 
-void ReportError(uint32_t code, const QString& operation)
+void ReportError(uint32_t code, const QString& operation, const QString& subject)
 {
-    PresentReport(RecordError(code, operation));
+    PresentReport(RecordError(code, operation, subject));
 }
 
 void PresentReport(const ErrorReport& report)

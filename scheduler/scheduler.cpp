@@ -44,12 +44,12 @@ unsigned SchedulerThreadProc(SCHEDULE_INFO* info)
     g_bSchedulerRunning = 1;
     WaitableTimer timer;
     if (!timer.Create()) {
-        ReportError(GetLastPlatformError(), QStringLiteral("::CreateWaitableTimer"));
+        ReportError(GetLastPlatformError(), QStringLiteral("timerfd_create"));
         g_bSchedulerRunning = 0;
         return 0;
     }
     if (!timer.SetAbsolute(UnixFromFileTime(info->liDueTime))) {
-        ReportError(GetLastPlatformError(), QStringLiteral("::SetWaitableTimer"));
+        ReportError(GetLastPlatformError(), QStringLiteral("timerfd_settime"));
         g_bSchedulerRunning = 0;
         return 0;
     }
@@ -61,7 +61,7 @@ unsigned SchedulerThreadProc(SCHEDULE_INFO* info)
         SendJobNotify(info->hWndNotify, JOB_SCHEDULED, 0);
         break;
     case WAIT_FAILED_INDEX:
-        ReportError(GetLastPlatformError(), QStringLiteral("::WaitForMultipleObjects"));
+        ReportError(GetLastPlatformError(), QStringLiteral("poll"));
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "app/passworddialog.h"
+#include "engine/joblog.h"
 #include "engine/printworker.h"
 #include "engine/sentjobs.h"
 #include "frame/commandrouter.h"
@@ -554,7 +555,9 @@ private slots:
                 frame.ExitApplication();
         }
         QCOMPARE(reports.Reports().size(), 1);
-        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("::EndDocPrinter"));
+        // Cut off while the end of the document was on its way, or while its answer was awaited.
+        QVERIFY2(QStringList({"cupsWriteRequestData", "cupsFinishDocument"}).contains(reports.Reports()[0].operation),
+                 qPrintable(reports.Reports()[0].operation));
         QCOMPARE(reports.Reports()[0].code, uint(ECANCELED));
     }
 
@@ -594,7 +597,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(answers.isEmpty() && !g_bPrinting, 20000);
             QVERIFY2(seen.startsWith(QLatin1String("Vextrane|")) && seen.contains(QLatin1String("127.0.0.1")), qPrintable(seen));
             QCOMPARE(reports.Reports().size(), 1);
-            QCOMPARE(reports.Reports().first().operation, QStringLiteral("::StartDocPrinter"));
+            QCOMPARE(reports.Reports().first().operation, QStringLiteral("cupsCreateJob"));
             QCOMPARE(frame.View()->Queue()->rowCount(), 1);
 
             // Started again, the job waits on the prompt while the program ends.
@@ -800,8 +803,9 @@ private slots:
         // No job logged yet: the log cannot be opened.
         QVERIFY(frame.Router()->Execute(ID_VEXTRANE_LOG));
         QCOMPARE(reports.Reports().size(), 2);
-        QCOMPARE(reports.Reports()[1].operation, QStringLiteral("::ShellExecuteEx"));
+        QCOMPARE(reports.Reports()[1].operation, QStringLiteral("stat"));
         QCOMPARE(reports.Reports()[1].code, 2u);
+        QVERIFY(reports.Reports()[1].content.endsWith(QStringLiteral("\n\nFile: ") + GetLogFilePath()));
         // A desktop with no program to open the help page (no xdg-open, no browser) is told so.
         {
             const QByteArray path = qgetenv("PATH");
@@ -812,8 +816,9 @@ private slots:
             QVERIFY(frame.Router()->Execute(ID_HELP_INDEX));
         }
         QCOMPARE(reports.Reports().size(), 3);
-        QCOMPARE(reports.Reports()[2].operation, QStringLiteral("ShellExecuteEx"));
-        QCOMPARE(reports.Reports()[2].content, QStringLiteral("No application is associated with the specified file for this operation."));
+        QCOMPARE(reports.Reports()[2].operation, QStringLiteral("xdg-open"));
+        QCOMPARE(reports.Reports()[2].mainInstruction, QStringLiteral("Error ENOENT (2)"));
+        QVERIFY(reports.Reports()[2].content.startsWith(QStringLiteral("No program could be started to open it (xdg-open is missing).\n\nFile: ")));
         frame.ExitApplication();
     }
 
@@ -955,11 +960,12 @@ private slots:
         QVERIFY(fourth.waitForFinished(10000));
         QCOMPARE(fourth.exitCode(), 0);
         const QString errors = QString::fromLocal8Bit(fourth.readAllStandardError());
-        QVERIFY2(errors.contains("Function '::EnumPrinters( )' failed."), qPrintable(errors));
+        // Both the printer list and the job failed at the connection, the job's report naming it.
+        QVERIFY2(errors.count("Error ENOENT (2)") == 2 && errors.count("Function 'httpConnect2( )' failed.") == 2, qPrintable(errors));
         // The report says what is missing and where it was looked for.
         QVERIFY2(errors.contains("No such file or directory (the print server at " + m_dir.filePath("no-spooler.sock") + ")"),
                  qPrintable(errors));
-        QVERIFY2(errors.contains("Function '::OpenPrinter( )' failed."), qPrintable(errors));
+        QVERIFY2(errors.contains("File: " + small + "\nPrinter: Capture\n"), qPrintable(errors));
     }
 
     // A screen reader hears every control by a plain name: ribbon commands without markup, the

@@ -17,22 +17,24 @@ class TestTaskDialog : public QObject {
 private slots:
     void showsEveryElementOfAReport()
     {
-        const ErrorReport report = BuildErrorReport(0x8007000Du, QStringLiteral("CFile::Open"));
+        const ErrorReport report = BuildErrorReport(0x8007000Du, QStringLiteral("open"),
+                                                    JobSubject("/home/ann/Labels/Print Me.prn", "Zebra_ZD420"));
         TaskDialog::Config config{report.title, report.mainInstruction, report.content, report.details,
                                    report.collapsedLabel, report.expandedLabel, TaskDialog::Icon::Error};
         TaskDialog dialog(config);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Vextrane"));
-        QCOMPARE(dialog.findChild<QLabel*>("mainInstruction")->text(), QStringLiteral("Error Code 8007000D"));
-        QCOMPARE(dialog.findChild<QLabel*>("content")->text(), QStringLiteral("Permission denied"));
+        QCOMPARE(dialog.findChild<QLabel*>("mainInstruction")->text(), QStringLiteral("Error EACCES (13)"));
+        QCOMPARE(dialog.findChild<QLabel*>("content")->text(),
+                 QStringLiteral("Permission denied\n\nFile: /home/ann/Labels/Print Me.prn\nPrinter: Zebra_ZD420"));
         QVERIFY(!dialog.detailsLabel()->isVisible());
         QCOMPARE(dialog.expanderButton()->text(), QStringLiteral("Click here for more information."));
         dialog.grab().save(QStringLiteral("taskdialog-collapsed.png"));
 
         QTest::mouseClick(dialog.expanderButton(), Qt::LeftButton);
         QVERIFY(dialog.detailsLabel()->isVisible());
-        QCOMPARE(dialog.detailsLabel()->text(), QStringLiteral("Function 'CFile::Open( )' failed."));
+        QCOMPARE(dialog.detailsLabel()->text(), QStringLiteral("Function 'open( )' failed."));
         QCOMPARE(dialog.expanderButton()->text(), QStringLiteral("Click here to hide the extra information."));
         dialog.grab().save(QStringLiteral("taskdialog-expanded.png"));
         QTest::mouseClick(dialog.expanderButton(), Qt::LeftButton);
@@ -102,9 +104,9 @@ private slots:
             seenParent = dialog->parentWidget();
             dialog->accept();
         });
-        ReportError(2, QStringLiteral("::OpenPrinter"));
+        ReportError(2, QStringLiteral("OpenPrinter"));
         SetErrorPresenter({});
-        QCOMPARE(seenInstruction, QStringLiteral("Error Code 2"));
+        QCOMPARE(seenInstruction, QStringLiteral("Error ENOENT (2)"));
         QCOMPARE(seenParent, &main);
     }
 };

@@ -181,10 +181,11 @@ private slots:
         QCOMPARE(harness.FinishedResult(), -1);
         QCOMPARE(reports.Reports().size(), 1);
         const ErrorReport r = reports.Reports()[0];
-        QCOMPARE(r.operation, QStringLiteral("::OpenPrinter"));
+        QCOMPARE(r.operation, QStringLiteral("cupsDoRequest"));
         QCOMPARE(r.code, uint(IPP_STATUS_ERROR_NOT_FOUND));
-        QCOMPARE(r.mainInstruction, QStringLiteral("Error Code 406"));
-        QVERIFY2(!r.content.isEmpty(), "the spooler's own text is shown");
+        QCOMPARE(r.mainInstruction, QStringLiteral("Error client-error-not-found (0x0406)"));
+        QVERIFY2(!r.content.startsWith(QLatin1String("\n")) && r.content.endsWith("\n\nFile: " + file + "\nPrinter: No Such Printer"),
+                 qPrintable(r.content));
         QTest::qWait(500);
         QCOMPARE(CaptureFiles(), before);
     }
@@ -199,9 +200,10 @@ private slots:
         QVERIFY(harness.Run(info));
         QCOMPARE(harness.FinishedResult(), -1);
         QCOMPARE(reports.Reports().size(), 1);
-        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("CAtlFile::CreateFile"));
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("open"));
         QCOMPARE(reports.Reports()[0].code, 0x80070002u);
-        QCOMPARE(reports.Reports()[0].content, QStringLiteral("No such file or directory"));
+        QCOMPARE(reports.Reports()[0].mainInstruction, QStringLiteral("Error ENOENT (2)"));
+        QCOMPARE(reports.Reports()[0].content, QStringLiteral("No such file or directory\n\nFile: %1\nPrinter: %2").arg(info.strFile, kCapture));
         QTRY_COMPARE(LastJobState(kCapture), IPP_JSTATE_CANCELED);
         QTest::qWait(500);
         QCOMPARE(CaptureFiles(), before);
@@ -262,7 +264,7 @@ private slots:
         // One failure, one report: the broken document is cancelled, not ended.
         QCOMPARE(reports.Reports().size(), 1);
         QCOMPARE(reports.Reports()[0].code, uint(ECANCELED));
-        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("::WritePrinter"));
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("cupsWriteRequestData"));
 
         const QStringList before = CaptureFiles();
         const QByteArray bytes = PatternBytes(100000, 7);
@@ -289,7 +291,8 @@ private slots:
         PRINT_JOB_INFO info = MakeJob(file, kCapture);
         QVERIFY(harness.Run(info, 15000));
         QCOMPARE(reports.Reports().size(), 1);
-        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("::EndDocPrinter"));
+        QVERIFY2(QStringList({"cupsWriteRequestData", "cupsFinishDocument"}).contains(reports.Reports()[0].operation),
+                 qPrintable(reports.Reports()[0].operation));
         QCOMPARE(reports.Reports()[0].code, uint(ETIMEDOUT));
     }
 
@@ -321,7 +324,7 @@ private slots:
             QVERIFY2(!prompts.isEmpty() && prompts.first().contains(QLatin1String("127.0.0.1")), qPrintable(prompts.join('|')));
         }
         QCOMPARE(reports.Reports().size(), 1);
-        QCOMPARE(reports.Reports().first().operation, QStringLiteral("::StartDocPrinter"));
+        QCOMPARE(reports.Reports().first().operation, QStringLiteral("cupsCreateJob"));
 
         QProcess tool;
         tool.setProcessChannelMode(QProcess::MergedChannels);
@@ -334,7 +337,7 @@ private slots:
         });
         QVERIFY(tool.waitForFinished(20000));
         const QByteArray said = tool.readAll();
-        QVERIFY2(tool.exitCode() != 0 && said.contains("::StartDocPrinter"), said.constData());
+        QVERIFY2(tool.exitCode() != 0 && said.contains("cupsCreateJob"), said.constData());
         QCOMPARE(CaptureFiles(), before);
     }
 

@@ -78,14 +78,15 @@ private slots:
         runner.OnStart();
         QTRY_COMPARE_WITH_TIMEOUT(reports.Reports().size(), 1, 20000);
         QTRY_VERIFY(!g_bPrinting);
-        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("::OpenPrinter"));
-        QVERIFY2(reports.Reports()[0].content.contains("\"Zebra-Typo\""), qPrintable(reports.Reports()[0].content));
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("cupsDoRequest"));
+        QVERIFY2(reports.Reports()[0].content.endsWith("\n\nFile: " + dir.filePath("ship.zpl") + "\nPrinter: Zebra-Typo"),
+                 qPrintable(reports.Reports()[0].content));
         QCOMPARE(queue.rowCount(), 1);
         QCOMPARE(queue.Row(0).printer, QStringLiteral("Zebra-Typo"));
         // The row says why nothing moves, in its tooltip too.
         const QModelIndex top = queue.index(0, QueueModel::FileColumn);
         QVERIFY2(top.data(QueueModel::FailureRole).toString().contains("\"Zebra-Typo\""), qPrintable(top.data(QueueModel::FailureRole).toString()));
-        QVERIFY(top.data(Qt::ToolTipRole).toString().contains("::OpenPrinter"));
+        QVERIFY(top.data(Qt::ToolTipRole).toString().contains("cupsDoRequest"));
         QTest::qWait(1000);
         QCOMPARE(CaptureFiles(), before);
 
@@ -239,7 +240,7 @@ private slots:
         QCOMPARE(jobOf("label.prn").bytes, quint64(label.size()));
         QTRY_COMPARE_WITH_TIMEOUT(jobOf("label.prn").state, int(SpoolerJobStatus::Completed), 15000);
         QVERIFY(jobOf("label.prn").reason.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(jobOf("nobody.prn").reason.contains("unavailable"), 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(jobOf("nobody.prn").reason.contains("unavailable"), qPrintable(jobOf("nobody.prn").reason), 15000);
         QVERIFY(!jobOf("nobody.prn").Final());
         QTRY_COMPARE_WITH_TIMEOUT(jobOf("aborted.prn").state, int(SpoolerJobStatus::Aborted), 30000);
         QVERIFY(std::any_of(told.begin(), told.end(), [](const QList<QVariant>& args) {

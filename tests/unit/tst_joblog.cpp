@@ -100,8 +100,9 @@ private slots:
     {
         QTest::addColumn<bool>("lockedByOther");
         QTest::addColumn<uint>("code");
-        QTest::newRow("folder-missing") << false << uint(ENOENT);
-        QTest::newRow("held-by-another-writer") << true << uint(EWOULDBLOCK);
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("folder-missing") << false << uint(ENOENT) << "open";
+        QTest::newRow("held-by-another-writer") << true << uint(EWOULDBLOCK) << "flock";
     }
 
     void failuresAreReportedAndChangeNothing()
@@ -120,7 +121,8 @@ private slots:
         AppendLogLine(log, 10, QStringLiteral("/a"));
         QCOMPARE(reports.Reports().size(), 1);
         QCOMPARE(reports.Reports()[0].code, code);
-        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("CFile::Open"));
+        QTEST(reports.Reports()[0].operation, "operation");
+        QVERIFY(reports.Reports()[0].content.endsWith(QStringLiteral("\n\nFile: ") + log));
         QCOMPARE(QFileInfo(log).size(), 0);
     }
 };

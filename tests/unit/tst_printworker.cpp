@@ -138,26 +138,26 @@ private slots:
         const QString ok = m_dir.filePath(QStringLiteral("ok.prn"));
         const QString missing = m_dir.filePath(QStringLiteral("missing.prn"));
         const QStringList opened{"OpenPrinter P", "StartDocPrinter %1 RAW"};
-        QTest::newRow("open-printer") << "OpenPrinter" << 1 << ok << 5u << "::OpenPrinter"
+        QTest::newRow("open-printer") << "OpenPrinter" << 1 << ok << 5u << "OpenPrinter"
                                       << QStringList{"OpenPrinter P"} << Notes{{JOB_FAILING, 0}, {JOB_FINISHED, -1}};
-        QTest::newRow("start-doc") << "StartDocPrinter" << 1 << ok << 5u << "::StartDocPrinter"
+        QTest::newRow("start-doc") << "StartDocPrinter" << 1 << ok << 5u << "StartDocPrinter"
                                    << opened + QStringList{"ClosePrinter"} << Notes{{JOB_FAILING, 0}, {JOB_FINISHED, -1}};
-        QTest::newRow("esc-write-cancels") << "WritePrinter" << 1 << ok << 32u << "::WritePrinter"
+        QTest::newRow("esc-write-cancels") << "WritePrinter" << 1 << ok << 32u << "WritePrinter"
                                            << opened + QStringList{"WritePrinter 1", "ClosePrinter cancel"}
                                            << Notes{{JOB_FAILING, 0}, {JOB_FINISHED, -1}};
-        QTest::newRow("missing-file-cancels") << "" << 0 << missing << 0x80070002u << "CAtlFile::CreateFile"
+        QTest::newRow("missing-file-cancels") << "" << 0 << missing << 0x80070002u << "open"
                                               << opened + QStringList{"WritePrinter 1", "ClosePrinter cancel"}
                                               << Notes{{JOB_FAILING, 0}, {JOB_FINISHED, -1}};
         // A document the spooler refused part of is cancelled, and its row stays (-1).
-        QTest::newRow("chunk-write-cancels") << "WritePrinter" << 3 << ok << 32u << "::WritePrinter"
+        QTest::newRow("chunk-write-cancels") << "WritePrinter" << 3 << ok << 32u << "WritePrinter"
                                              << opened + QStringList{"WritePrinter 1"} + Pages({1024, 1024})
                                                     + QStringList{"ClosePrinter cancel"}
                                              << Notes{{JOB_PROGRESS, 1024}, {JOB_FAILING, 0}, {JOB_FINISHED, -1}};
-        QTest::newRow("chunk-read") << "" << 0 << "/proc/self/mem" << uint(EIO) << "::ReadFile"
+        QTest::newRow("chunk-read") << "" << 0 << "/proc/self/mem" << uint(EIO) << "read"
                                     << opened + QStringList{"WritePrinter 1"} + Pages({0})
                                            + QStringList{"EndDocPrinter", "ClosePrinter"}
                                     << Notes{{JOB_FAILING, 0}, {JOB_PROGRESS, 0}, {JOB_HANDED_OVER, 0}, {JOB_FINISHED, 0}};
-        QTest::newRow("end-doc") << "EndDocPrinter" << 1 << ok << 0x0503u << "::EndDocPrinter"
+        QTest::newRow("end-doc") << "EndDocPrinter" << 1 << ok << 0x0503u << "EndDocPrinter"
                                  << opened + QStringList{"WritePrinter 1"} + Pages({1024, 1024, 0})
                                         + QStringList{"EndDocPrinter", "ClosePrinter"}
                                  << Notes{{JOB_PROGRESS, 2048}, {JOB_FAILING, 0}, {JOB_FINISHED, -1}};
@@ -185,6 +185,7 @@ private slots:
         QCOMPARE(reports.Reports().size(), 1);
         QCOMPARE(reports.Reports()[0].code, code);
         QTEST(reports.Reports()[0].operation, "operation");
+        QVERIFY(reports.Reports()[0].content.endsWith(QStringLiteral("\n\nFile: %1\nPrinter: P").arg(file)));
         QVERIFY2(!QFile::exists(info.strLogFile), "no log line after a failure");
     }
 
@@ -202,7 +203,7 @@ private slots:
         QCOMPARE(m_spooler->Calls(), QStringList({"OpenPrinter P", "StartDocPrinter " + file + " RAW", "EndDocPrinter", "ClosePrinter"}));
         QCOMPARE(harness.Notifications(), Notes({{JOB_FAILING, 0}, {JOB_HANDED_OVER, 0}, {JOB_FINISHED, 0}}));
         QCOMPARE(reports.Reports().size(), 1);
-        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("::WaitForMultipleObjects"));
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("poll"));
     }
 
     // A named pipe is read as its writer sends; while it has nothing to give, Stop still ends the
@@ -264,7 +265,7 @@ private slots:
         QVERIFY(harness.Run(info));
         QCOMPARE(harness.Notifications().last(), JobHarness::Notification({JOB_FINISHED, 0}));
         QCOMPARE(reports.Reports().size(), 1);
-        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("CFile::Open"));
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("open"));
         QCOMPARE(reports.Reports()[0].code, uint(ENOENT));
     }
 

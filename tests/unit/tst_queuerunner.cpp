@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(queue.rowCount(), 2);
         QCOMPARE(queue.Row(0).file, missing);
         QCOMPARE(reports.Reports().size(), 1);
-        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("CAtlFile::CreateFile"));
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("open"));
         runner.OnStart();
         QTRY_COMPARE(reports.Reports().size(), 2);
         QTRY_VERIFY(!g_bPrinting);
@@ -377,7 +377,7 @@ private slots:
             exited = true;
         }, Qt::QueuedConnection);
         std::thread worker([&] {
-            ReportError(E_FAIL_CODE, QStringLiteral("::WritePrinter"));
+            ReportError(E_FAIL_CODE, QStringLiteral("WritePrinter"));
             runner.Channel()->Send(JOB_FINISHED, 1);
         });
         // No event is handled meanwhile: the report is queued behind the exit.

@@ -21,17 +21,17 @@ private slots:
         QTest::addColumn<QString>("instruction");
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("details");
-        QTest::newRow("errno") << uint(EACCES) << "CFile::Open" << "Error Code D" << "Permission denied"
-                               << "Function 'CFile::Open( )' failed.";
-        QTest::newRow("zero") << 0u << "::SetTimer" << "Error Code 0" << "Success" << "Function '::SetTimer( )' failed.";
-        QTest::newRow("hresult-errno") << 0x80070002u << "CAtlFile::CreateFile" << "Error Code 80070002"
-                                       << "No such file or directory" << "Function 'CAtlFile::CreateFile( )' failed.";
-        QTest::newRow("e-fail") << 0x80004005u << "::WritePrinter" << "Error Code 80004005" << "Unspecified error"
-                                << "Function '::WritePrinter( )' failed.";
-        QTest::newRow("ipp-status") << 0x0406u << "::OpenPrinter" << "Error Code 406" << "client-error-not-found"
-                                    << "Function '::OpenPrinter( )' failed.";
-        QTest::newRow("no-text") << 0x7654321u << "ShellExecuteEx" << "Error Code 7654321" << ""
-                                 << "Function 'ShellExecuteEx( )' failed.";
+        QTest::newRow("errno") << uint(EACCES) << "open" << "Error EACCES (13)" << "Permission denied"
+                               << "Function 'open( )' failed.";
+        QTest::newRow("zero") << 0u << "poll" << "Error Code 0" << "Success" << "Function 'poll( )' failed.";
+        QTest::newRow("hresult-errno") << 0x80070002u << "open" << "Error ENOENT (2)"
+                                       << "No such file or directory" << "Function 'open( )' failed.";
+        QTest::newRow("e-fail") << 0x80004005u << "WritePrinter" << "Error Code 80004005" << "Unspecified error"
+                                << "Function 'WritePrinter( )' failed.";
+        QTest::newRow("ipp-status") << 0x0406u << "cupsDoRequest" << "Error client-error-not-found (0x0406)"
+                                    << "client-error-not-found" << "Function 'cupsDoRequest( )' failed.";
+        QTest::newRow("no-text") << 0x7654321u << "xdg-open" << "Error Code 7654321" << ""
+                                 << "Function 'xdg-open( )' failed.";
     }
 
     void report()
@@ -48,10 +48,18 @@ private slots:
         QCOMPARE(r.expandedLabel, QStringLiteral("Click here to hide the extra information."));
     }
 
-    void lastErrorTextWins()
+    // The failure's own text and call win over the caller's name for the step; a job's report
+    // ends with its file and printer.
+    void lastErrorTextAndCallWin()
     {
-        SetLastPlatformError(0x0406, QStringLiteral("The printer or class does not exist."));
-        QCOMPARE(BuildErrorReport(0x0406, "::OpenPrinter").content, QStringLiteral("The printer or class does not exist."));
+        SetLastPlatformError(0x0406, QStringLiteral("The printer or class does not exist."), "cupsCreateJob");
+        const ErrorReport r = BuildErrorReport(0x0406, "StartDocPrinter", JobSubject("/home/ann/a b.prn", "Zebra"));
+        QCOMPARE(r.content, QStringLiteral("The printer or class does not exist.\n\nFile: /home/ann/a b.prn\nPrinter: Zebra"));
+        QCOMPARE(r.operation, QStringLiteral("cupsCreateJob"));
+        QCOMPARE(r.details, QStringLiteral("Function 'cupsCreateJob( )' failed."));
+        // Another code on the thread: the call belongs to that one, not to this report.
+        SetLastErrorFromErrno(EIO, "read");
+        QCOMPARE(BuildErrorReport(0x0406, "StartDocPrinter").operation, QStringLiteral("StartDocPrinter"));
     }
 
     void strings()
@@ -81,7 +89,7 @@ private slots:
             closed = true;
         });
         std::thread worker([&] {
-            ReportError(5, QStringLiteral("::OpenPrinter"));
+            ReportError(5, QStringLiteral("OpenPrinter"));
             closedBeforeReturn = closed.load();
             workerReturned = true;
         });
@@ -89,8 +97,8 @@ private slots:
         worker.join();
         SetErrorPresenter(previous);
         QVERIFY(closedBeforeReturn);
-        QCOMPARE(seen.mainInstruction, QStringLiteral("Error Code 5"));
-        QCOMPARE(seen.details, QStringLiteral("Function '::OpenPrinter( )' failed."));
+        QCOMPARE(seen.mainInstruction, QStringLiteral("Error EIO (5)"));
+        QCOMPARE(seen.details, QStringLiteral("Function 'OpenPrinter( )' failed."));
     }
 };
 

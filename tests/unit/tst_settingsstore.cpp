@@ -153,8 +153,9 @@ private slots:
         QVERIFY(reports.Reports().isEmpty());
         WriteRunValue(false, exe);
         QCOMPARE(reports.Reports().size(), 1);
-        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("CRegKey::DeleteValue"));
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("remove"));
         QCOMPARE(reports.Reports()[0].code, uint(ENOENT));
+        QCOMPARE(reports.Reports()[0].content, QStringLiteral("No such file or directory\n\nFile: ") + entry);
     }
 
     void refusedAutostartWriteIsReported()
@@ -164,7 +165,7 @@ private slots:
         QDir().mkpath(AutostartEntryPath() + "/x");
         WriteRunValue(true, QStringLiteral("/usr/bin/vextrane"));
         QCOMPARE(reports.Reports().size(), 1);
-        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("CRegKey::SetStringValue"));
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("QSaveFile::commit"));
         QVERIFY(reports.Reports()[0].code != 0);
         QDir(AutostartEntryPath()).removeRecursively();
     }
