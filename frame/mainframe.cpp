@@ -203,6 +203,7 @@ void CMainFrame::RequestPrinterList()
         PrinterList list;
         list.ok = spooler->EnumPrinters(&list.names);
         list.unlisted = spooler->UnlistedPrinters();
+        list.defaultName = spooler->DefaultPrinter();
         if (!list.ok) {
             // The thread's last error goes with the answer to the thread that reports it.
             list.error = GetLastPlatformError();
@@ -252,7 +253,13 @@ void CMainFrame::FillPrinterCombo(const PrinterList& list)
             }
         }
     }
-    // The text shown until now (the stored printer, as a rule) now selects its item.
+    // The text shown until now (the stored printer, as a rule) now selects its item. A user who
+    // never chose one starts at the desktop's default printer.
+    if (SamePrinterName(shown, QString::fromLatin1(Settings::kPrinterName.defaultValue)) && printers.contains(list.defaultName)) {
+        m_strPrinterName = list.defaultName;
+        ShowPrinterInCombo(list.defaultName);
+        return;
+    }
     ShowPrinterInCombo(shown);
 }
 

@@ -128,6 +128,7 @@ private:
         uint32_t error = 0;
         QString errorText;
         const char* errorCall = nullptr;
+        QString defaultName;
         QString unlisted; // what the list could not hold, in words
     };
     struct PrinterListing {

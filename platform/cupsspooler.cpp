@@ -517,9 +517,19 @@ bool CupsSpooler::ClosePrinter(Printer* handle)
     return true;
 }
 
+namespace {
+thread_local QString t_defaultPrinter;
+}
+
+QString CupsSpooler::DefaultPrinter() const
+{
+    return t_defaultPrinter;
+}
+
 bool CupsSpooler::EnumPrinters(QStringList* names)
 {
     names->clear();
+    t_defaultPrinter.clear();
     http_t* http = Connect(m_timeoutMs);
     if (!http)
         return false;
@@ -533,6 +543,9 @@ bool CupsSpooler::EnumPrinters(QStringList* names)
         QString name = QString::fromUtf8(dests[i].name);
         if (dests[i].instance)
             name += QLatin1Char('/') + QString::fromUtf8(dests[i].instance);
+        // The server's default, or the user's own (lpoptions -d, $PRINTER) where one is set.
+        if (dests[i].is_default)
+            t_defaultPrinter = name;
         names->append(name);
     }
     Api().cupsFreeDests(count, dests);

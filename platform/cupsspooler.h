@@ -32,6 +32,7 @@ public:
     int SpoolerJobId(Printer* printer) override;
     bool ClosePrinter(Printer* printer) override;
     bool EnumPrinters(QStringList* names) override;
+    QString DefaultPrinter() const override;
     bool JobStates(const std::vector<int>& ids, std::vector<SpoolerJobStatus>* states) override;
     bool CancelSpoolerJob(int id) override;
     void InterruptWaits(std::chrono::milliseconds waited) override;

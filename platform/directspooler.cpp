@@ -644,6 +644,11 @@ QString RoutingSpooler::UnlistedPrinters() const
     return t_unlisted;
 }
 
+QString RoutingSpooler::DefaultPrinter() const
+{
+    return m_queues->DefaultPrinter();
+}
+
 bool RoutingSpooler::JobStates(const std::vector<int>& ids, std::vector<SpoolerJobStatus>* states)
 {
     return m_queues->JobStates(ids, states);

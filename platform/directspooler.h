@@ -69,6 +69,7 @@ public:
     // alone, and UnlistedPrinters says where the queues went.
     bool EnumPrinters(QStringList* names) override;
     QString UnlistedPrinters() const override;
+    QString DefaultPrinter() const override;
     bool JobStates(const std::vector<int>& ids, std::vector<SpoolerJobStatus>* states) override;
     bool CancelSpoolerJob(int id) override;
     void InterruptWaits(std::chrono::milliseconds waited) override;

@@ -63,6 +63,8 @@ public:
     // What the last EnumPrinters on this thread could not list, in words ("" when it listed all):
     // a spooler of several kinds lists the ones it reaches.
     virtual QString UnlistedPrinters() const { return {}; }
+    // The user's default printer as the last EnumPrinters on this thread found it; "" for none.
+    virtual QString DefaultPrinter() const { return {}; }
     // The states of the spooler's jobs with these ids (one that the spooler has forgotten is
     // left out). False, with the last error, when the spooler cannot be asked. Any thread.
     virtual bool JobStates(const std::vector<int>& ids, std::vector<SpoolerJobStatus>* states)

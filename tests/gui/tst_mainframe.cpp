@@ -610,6 +610,32 @@ private slots:
         QCOMPARE(CaptureFiles(), before);
     }
 
+    // A user who never chose a printer starts at the server's default one; a chosen one stays.
+    // The default is set on a sandbox of this test's own, so no other test sees it.
+    void firstStartSelectsTheDefaultPrinter()
+    {
+        const QString sandbox = m_dir.filePath(QStringLiteral("default-sandbox"));
+        const auto stop = qScopeGuard([&] { QProcess::execute(QStringLiteral(CUPS_SANDBOX), {QStringLiteral("stop"), sandbox}); });
+        QCOMPARE(QProcess::execute(QStringLiteral(CUPS_SANDBOX), {QStringLiteral("start"), sandbox}), 0);
+        const QByteArray socket = QFile::encodeName(sandbox + QStringLiteral("/cups.sock"));
+        QCOMPARE(QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-h"), QString::fromLocal8Bit(socket), QStringLiteral("-d"), QStringLiteral("Capture")}), 0);
+        const CupsServerOverride server(socket);
+        ReportRecorder reports;
+        for (const QString& stored : {QString(), QStringLiteral("Refuse")}) {
+            if (!stored.isEmpty())
+                Settings::Write(Settings::kPrinterName, stored);
+            CMainFrame frame;
+            QComboBox* combo = frame.Ribbon()->PrinterCombo();
+            frame.show();
+            QTRY_VERIFY(combo->count() >= 3);
+            const QString expected = stored.isEmpty() ? QStringLiteral("Capture") : stored;
+            QCOMPARE(combo->currentText(), expected);
+            QCOMPARE(frame.m_strPrinterName, expected);
+            frame.ExitApplication();
+        }
+        QVERIFY(reports.Reports().isEmpty());
+    }
+
     void printerCombo()
     {
         ReportRecorder reports;
