@@ -7,6 +7,5 @@
 inline constexpr char kSupportMail[] = "support@vextrane.example";
 inline constexpr char kWebSiteHost[] = "www.vextrane.example";
 inline constexpr char kWebSitePrefix[] = "https://";
-inline constexpr char kHelpPath[] = "/help/index.html";
 inline constexpr char kNoticeLine1[] = "Copyright (C) 2026 Kestrelworks";
 inline constexpr char kNoticeLine2[] = "All rights reserved.";

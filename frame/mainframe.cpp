@@ -36,7 +36,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
+#include <QProcess>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -432,9 +432,12 @@ void CMainFrame::ShowCommandLineHelp()
 }
 
 namespace {
-// Qt hands the file to xdg-open, or to a browser: false when none could be started.
-void ReportNoOpener(const QString& file)
+// Opens a file in the program the desktop has for it. xdg-open is run directly: Qt's own way
+// goes through the platform plugin, which without a desktop session opens nothing.
+void OpenWithDesktop(const QString& file)
 {
+    if (QProcess::startDetached(QStringLiteral("xdg-open"), {file}))
+        return;
     const uint32_t code = HResultFromErrno(ENOENT);
     SetLastPlatformError(code, QStringLiteral("No program could be started to open it (xdg-open is missing)."), "xdg-open");
     ReportError(code, QStringLiteral("xdg-open"), FileSubject(file));
@@ -448,15 +451,19 @@ void CMainFrame::OpenLog()
         ReportError(SetLastErrorFromErrno(ENOENT, "stat"), QStringLiteral("stat"), FileSubject(path));
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        ReportNoOpener(path);
+    OpenWithDesktop(path);
 }
 
 void CMainFrame::OpenHelp()
 {
-    const QUrl help(QString::fromLatin1(kWebSitePrefix) + QString::fromLatin1(kWebSiteHost) + QString::fromLatin1(kHelpPath));
-    if (!QDesktopServices::openUrl(help))
-        ReportNoOpener(help.toString());
+    // The page installed with the program: help must work offline.
+    const QString page = InstalledHelpPage();
+    if (page.isEmpty()) {
+        ReportError(SetLastErrorFromErrno(ENOENT, "stat"), QStringLiteral("stat"),
+                    FileSubject(QStringLiteral("vextrane/help/index.html")));
+        return;
+    }
+    OpenWithDesktop(page);
 }
 
 void CMainFrame::RestoreLayout()

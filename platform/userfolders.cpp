@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 QString UserDataFolder()
 {
@@ -12,6 +13,17 @@ QString UserDataFolder()
     if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
         return QDir::cleanPath(xdg);
     return QDir::homePath() + QStringLiteral("/.local/share");
+}
+
+QString InstalledHelpPage()
+{
+    const QString folder = QFileInfo(ProgramFilePath()).path();
+    const QString relative = QStringLiteral("vextrane/help/index.html");
+    for (const QString& candidate : {folder + QStringLiteral("/help/index.html"), folder + QStringLiteral("/../share/") + relative}) {
+        if (QFileInfo(candidate).isFile())
+            return QFileInfo(candidate).canonicalFilePath();
+    }
+    return QStandardPaths::locate(QStandardPaths::GenericDataLocation, relative);
 }
 
 QString ProgramFilePath()

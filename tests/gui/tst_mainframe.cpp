@@ -832,19 +832,38 @@ private slots:
         QCOMPARE(reports.Reports()[1].operation, QStringLiteral("stat"));
         QCOMPARE(reports.Reports()[1].code, 2u);
         QVERIFY(reports.Reports()[1].content.endsWith(QStringLiteral("\n\nFile: ") + GetLogFilePath()));
-        // A desktop with no program to open the help page (no xdg-open, no browser) is told so.
-        {
-            const QByteArray path = qgetenv("PATH");
-            const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
-            qputenv("PATH", QFile::encodeName(m_dir.path()));
-            qunsetenv("BROWSER");
-            qunsetenv("DEFAULT_BROWSER");
-            QVERIFY(frame.Router()->Execute(ID_HELP_INDEX));
-        }
+        // Help is the page installed with the program: without one, the report says which is missing.
+        QVERIFY(frame.Router()->Execute(ID_HELP_INDEX));
         QCOMPARE(reports.Reports().size(), 3);
-        QCOMPARE(reports.Reports()[2].operation, QStringLiteral("xdg-open"));
         QCOMPARE(reports.Reports()[2].mainInstruction, QStringLiteral("Error ENOENT (2)"));
-        QVERIFY(reports.Reports()[2].content.startsWith(QStringLiteral("No program could be started to open it (xdg-open is missing).\n\nFile: ")));
+        QVERIFY(reports.Reports()[2].content.endsWith(QStringLiteral("File: vextrane/help/index.html")));
+        // Installed (here in the XDG data folder), F1 hands it to xdg-open, offline, as a file.
+        const QString installed = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/vextrane/help/index.html");
+        QVERIFY(QDir().mkpath(QFileInfo(installed).path()));
+        QVERIFY(QFile::copy(QStringLiteral(HELP_PAGE), installed));
+        const QString bin = m_dir.filePath(QStringLiteral("opener-bin"));
+        QVERIFY(QDir().mkpath(bin));
+        const QString opened = m_dir.filePath(QStringLiteral("opened.txt"));
+        WriteFile(bin + QStringLiteral("/xdg-open"), QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(opened).toUtf8());
+        QFile::setPermissions(bin + QStringLiteral("/xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+        qputenv("PATH", QFile::encodeName(bin));
+        frame.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QTest::keyClick(&frame, Qt::Key_F1);
+        QTRY_COMPARE(ReadFileBytes(opened), QFile::encodeName(QFileInfo(installed).canonicalFilePath()));
+        QCOMPARE(reports.Reports().size(), 3);
+        QVERIFY(ReadFileBytes(installed).contains("lpd://HOST[:PORT]/QUEUE"));
+        // A desktop with no program to open it (no xdg-open, no browser) is told so.
+        QFile::remove(bin + QStringLiteral("/xdg-open"));
+        QVERIFY(frame.Router()->Execute(ID_HELP_INDEX));
+        QCOMPARE(reports.Reports().size(), 4);
+        QCOMPARE(reports.Reports()[3].operation, QStringLiteral("xdg-open"));
+        QCOMPARE(reports.Reports()[3].mainInstruction, QStringLiteral("Error ENOENT (2)"));
+        QVERIFY(reports.Reports()[3].content.startsWith(QStringLiteral("No program could be started to open it (xdg-open is missing).\n\nFile: ")));
         frame.ExitApplication();
     }
 
