@@ -4,6 +4,7 @@
 #include "app/errordialog.h"
 #include "app/passworddialog.h"
 #include "app/switchsegments.h"
+#include "app/translations.h"
 #include "app/instancechecker.h"
 #include "app/instancelock.h"
 #include "app/product.h"
@@ -90,6 +91,7 @@ int ExitStatusOf(JobEnd end)
 
 void SetUpApplication()
 {
+    InstallTranslations(QLocale());
     // The window's class is the installed desktop entry's name, so that task bars group the
     // window under the entry (its StartupWMClass) whatever the binary is called.
     QCoreApplication::setApplicationName(QString::fromLatin1(kDesktopFileName));

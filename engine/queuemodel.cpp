@@ -37,11 +37,11 @@ QVariant QueueModel::headerData(int section, Qt::Orientation orientation, int ro
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case FileColumn:
-        return QStringLiteral("Print Queue (%1 Items)").arg(rowCount());
+        return tr("Print Queue (%n Items)", nullptr, rowCount());
     case PrinterColumn:
-        return QStringLiteral("Printer Name");
+        return tr("Printer Name");
     case EscColumn:
-        return QStringLiteral("ESC/P Commands");
+        return tr("ESC/P Commands");
     default:
         return {};
     }

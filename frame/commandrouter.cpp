@@ -36,7 +36,7 @@ QString CommandLabel(unsigned id)
     if (!info)
         return {};
     // The shortcut after the tab is part of the label, shown at the right edge of menus.
-    return QString::fromUtf8(info->text);
+    return CommandText(*info);
 }
 
 QString CommandToolTip(unsigned id)

@@ -226,6 +226,19 @@ void CMainFrame::EnumeratePrinters(const PrinterList& list)
     m_view->Runner()->SetPrinters(*PrinterComboItems());
 }
 
+namespace {
+// The stored "no printer yet" is a name of the settings file; the box shows it in the user's words.
+QString NoPrinterShown()
+{
+    return CMainFrame::tr("Select printer");
+}
+
+QString PrinterNameOf(const QString& shown)
+{
+    return shown == NoPrinterShown() ? QString::fromLatin1(Settings::kPrinterName.defaultValue) : shown;
+}
+}
+
 void CMainFrame::FillPrinterCombo(const PrinterList& list)
 {
     const QStringList& printers = list.names;
@@ -234,12 +247,12 @@ void CMainFrame::FillPrinterCombo(const PrinterList& list)
         SetLastPlatformError(list.error, list.errorText, list.errorCall);
     if (!ok || printers.isEmpty()) {
         if (ok)
-            SetLastPlatformError(0x0406, QStringLiteral("There are no printers."));
+            SetLastPlatformError(0x0406, tr("There are no printers."));
         ReportError(GetLastPlatformError(), QStringLiteral("cupsGetDests2"));
         return;
     }
     QComboBox* combo = m_ribbon->PrinterCombo();
-    const QString shown = combo->currentText();
+    const QString shown = PrinterNameOf(combo->currentText());
     {
         const QSignalBlocker block(combo);
         combo->addItems(printers);
@@ -282,7 +295,7 @@ void CMainFrame::ShowPrinterInCombo(const QString& text)
         }
     }
     combo->setCurrentIndex(-1);
-    combo->setEditText(text);
+    combo->setEditText(SamePrinterName(text, QString::fromLatin1(Settings::kPrinterName.defaultValue)) ? NoPrinterShown() : text);
 }
 
 std::optional<QStringList> CMainFrame::PrinterComboItems()
@@ -309,7 +322,7 @@ void CMainFrame::RefreshPrinterList()
     m_printerListing.reset();
     m_printersListed = false;
     QComboBox* combo = m_ribbon->PrinterCombo();
-    const QString shown = combo->currentText();
+    const QString shown = PrinterNameOf(combo->currentText());
     {
         const QSignalBlocker block(combo);
         combo->clear();
@@ -439,7 +452,7 @@ void OpenWithDesktop(const QString& file)
     if (QProcess::startDetached(QStringLiteral("xdg-open"), {file}))
         return;
     const uint32_t code = HResultFromErrno(ENOENT);
-    SetLastPlatformError(code, QStringLiteral("No program could be started to open it (xdg-open is missing)."), "xdg-open");
+    SetLastPlatformError(code, CMainFrame::tr("No program could be started to open it (xdg-open is missing)."), "xdg-open");
     ReportError(code, QStringLiteral("xdg-open"), FileSubject(file));
 }
 }

@@ -230,7 +230,7 @@ QHBoxLayout* RibbonBar::BuildTabRow()
     m_tabs->setDrawBase(false);
     m_tabs->setExpanding(false);
     for (const RibbonCategory& category : ribbon.categories)
-        m_tabs->addTab(QString::fromUtf8(category.caption));
+        m_tabs->addTab(RibbonCaption(category.caption));
     top->addWidget(m_tabs);
     top->addStretch();
     auto* help = new QToolButton;
@@ -302,7 +302,7 @@ QWidget* RibbonBar::BuildPanel(int category, int panel)
         }
     }
     column->addLayout(row, 1);
-    auto* caption = new QLabel(QString::fromUtf8(def.caption));
+    auto* caption = new QLabel(RibbonCaption(def.caption));
     caption->setAlignment(Qt::AlignCenter);
     caption->setForegroundRole(QPalette::PlaceholderText);
     // A panel of one box is that box's label ("Printer"): screen readers name a combo box by
@@ -342,12 +342,12 @@ QWidget* RibbonBar::BuildSpinEdit(const CommandInfo& info, QAction* action)
     auto* holder = new QWidget;
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(QString::fromUtf8(info.text));
+    auto* label = new QLabel(CommandText(info));
     auto* spin = new SpinEdit(0, info.id == ID_SPIN_HOURS ? 23 : 59, QStringLiteral("00"));
     spin->setObjectName(QString::fromLatin1(info.symbol));
     spin->setToolTip(action->toolTip());
-    NameForAccess(spin, info.id, QString::fromUtf8(info.text));
-    NameForAccess(spin->lineEdit(), info.id, QString::fromUtf8(info.text));
+    NameForAccess(spin, info.id, CommandText(info));
+    NameForAccess(spin->lineEdit(), info.id, CommandText(info));
     label->setBuddy(spin->lineEdit());
     layout->addWidget(label);
     layout->addStretch();
@@ -368,7 +368,7 @@ QWidget* RibbonBar::BuildPrinterCombo(QAction* action)
     // Its width is fixed: measuring every printer's name for a size hint nobody uses would
     // load the fonts of every script the names are written in.
     m_printerCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    const QString selectPrinter = QStringLiteral("Select Printer");
+    const QString selectPrinter = tr("Select Printer");
     m_printerCombo->setEditText(selectPrinter);
     // With a placeholder the list filled later does not show its first printer meanwhile; the
     // stored one is shown next, and a name in another script would load its fonts for nothing.

@@ -50,7 +50,7 @@ StatusBar::StatusBar(QWidget* parent)
 
 void StatusBar::SetWaitingJobs(int count)
 {
-    m_waiting->setText(count == 1 ? tr("1 job waiting at the spooler") : tr("%1 jobs waiting at the spooler").arg(count));
+    m_waiting->setText(tr("%n job(s) waiting at the spooler", nullptr, count));
     m_waiting->setVisible(count > 0);
 }
 
@@ -80,7 +80,7 @@ void StatusBar::hideEvent(QHideEvent* event)
 QString StatusBar::ClockText(const QDateTime& when)
 {
     if (!when.isValid())
-        return QStringLiteral("Invalid DateTime");
+        return tr("Invalid DateTime");
     const QLocale locale;
     const QString date = locale.toString(when.date(), QLocale::ShortFormat);
     if (when.time() == QTime(0, 0))

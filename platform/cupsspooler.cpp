@@ -4,6 +4,7 @@
 #include "platform/lasterror.h"
 #include "platform/sentqueue.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -185,7 +186,7 @@ http_t* Connect(int timeoutMs)
         else if (err == 0 || err == EBADF)
             err = ECONNREFUSED;
         const uint32_t code = SetLastErrorFromErrno(err);
-        SetLastPlatformError(code, PlatformErrorText(code) + QStringLiteral(" (the print server at %1)").arg(QString::fromUtf8(server ? server : "")), "httpConnect2");
+        SetLastPlatformError(code, PlatformErrorText(code) + QCoreApplication::translate("Reports", " (the print server at %1)").arg(QString::fromUtf8(server ? server : "")), "httpConnect2");
         return nullptr;
     }
     cups->httpSetTimeout(http, timeoutMs / 1000.0, GiveUp, nullptr);
@@ -336,7 +337,7 @@ Spooler::Printer* CupsSpooler::OpenPrinter(const QString& name)
 {
     if (name.isEmpty()) {
         SetLastPlatformError(IPP_STATUS_ERROR_NOT_FOUND,
-                             QStringLiteral("The printer or class does not exist."));
+                             QCoreApplication::translate("Reports", "The printer or class does not exist."));
         return nullptr;
     }
     auto* printer = new CupsPrinter;
@@ -355,7 +356,7 @@ Spooler::Printer* CupsSpooler::OpenPrinter(const QString& name)
             SetLastCupsError("cupsDoRequest", IPP_STATUS_ERROR_NOT_FOUND);
             // The report names the printer the job asked for.
             const uint32_t code = GetLastPlatformError();
-            SetLastPlatformError(code, PlatformErrorText(code) + QStringLiteral(" (printer \"%1\")").arg(name), "cupsDoRequest");
+            SetLastPlatformError(code, PlatformErrorText(code) + QCoreApplication::translate("Reports", " (printer \"%1\")").arg(name), "cupsDoRequest");
         }
         const KeepLastError keep;
         ClosePrinter(printer);

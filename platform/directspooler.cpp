@@ -5,6 +5,7 @@
 #include "platform/lasterror.h"
 #include "platform/sentqueue.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QObject>
 #include <QUrl>
@@ -201,7 +202,7 @@ public:
         }
         if (answer == 0)
             return true;
-        SetLastPlatformError(HResultFromErrno(EPROTO), QStringLiteral("The printer refused the %1 (its answer: %2) (%3)").arg(QLatin1String(what)).arg(int(answer)).arg(uri), "recv");
+        SetLastPlatformError(HResultFromErrno(EPROTO), QCoreApplication::translate("Reports", "The printer refused the %1 (its answer: %2) (%3)").arg(QLatin1String(what)).arg(int(answer)).arg(uri), "recv");
         return false;
     }
 
@@ -256,8 +257,8 @@ Spooler::Printer* DirectSpooler::OpenPrinter(const QString& name)
     }
     if (!valid) {
         SetLastPlatformError(HResultFromErrno(EINVAL),
-                             QStringLiteral("Not a printer's address: %1 (socket://HOST[:PORT], lpd://HOST[:PORT]/QUEUE, "
-                                            "ipp://HOST[:PORT]/PATH, ipps://…, file:///DEVICE)").arg(name));
+                             QCoreApplication::translate("Reports", "Not a printer's address: %1 (socket://HOST[:PORT], lpd://HOST[:PORT]/QUEUE, "
+                                                                     "ipp://HOST[:PORT]/PATH, ipps://…, file:///DEVICE)").arg(name));
         return nullptr;
     }
     return printer.release();

@@ -2,6 +2,7 @@
 
 #include "platform/cupslibrary.h"
 
+#include <QCoreApplication>
 #include <cstring>
 
 namespace {
@@ -80,9 +81,9 @@ QString PlatformErrorText(uint32_t code)
         return t_lastError.text;
     switch (code) {
     case E_FAIL_CODE:
-        return QStringLiteral("Unspecified error");
+        return QCoreApplication::translate("Reports", "Unspecified error");
     case E_INVALIDARG_CODE:
-        return QStringLiteral("The parameter is incorrect.");
+        return QCoreApplication::translate("Reports", "The parameter is incorrect.");
     default:
         break;
     }

@@ -4,6 +4,7 @@
 #include "platform/lasterror.h"
 #include "res/stringtable.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <mutex>
 
@@ -38,12 +39,12 @@ ErrorReport BuildErrorReport(uint32_t code, const QString& operation, const QStr
     report.operation = call ? QString::fromLatin1(call) : operation;
     report.title = LoadResourceString(IDS_APP_TITLE);
     const QString name = PlatformCodeName(code);
-    report.mainInstruction = name.isEmpty() ? QStringLiteral("Error Code ") + QString::number(code, 16).toUpper()
-                                            : QStringLiteral("Error ") + name;
+    report.mainInstruction = name.isEmpty() ? QCoreApplication::translate("Reports", "Error Code %1").arg(QString::number(code, 16).toUpper())
+                                            : QCoreApplication::translate("Reports", "Error %1").arg(name);
     report.content = PlatformErrorText(code);
     if (!subject.isEmpty())
         report.content += (report.content.isEmpty() ? QString() : QStringLiteral("\n\n")) + subject;
-    report.details = QStringLiteral("Function '%1( )' failed.").arg(report.operation);
+    report.details = QCoreApplication::translate("Reports", "Function '%1( )' failed.").arg(report.operation);
     report.collapsedLabel = LoadResourceString(IDS_EXPAND_LABEL);
     report.expandedLabel = LoadResourceString(IDS_COLLAPSE_LABEL);
     return report;
@@ -93,12 +94,12 @@ ErrorReport LastReport()
 
 QString JobSubject(const QString& file, const QString& printer)
 {
-    return QStringLiteral("File: %1\nPrinter: %2").arg(file, printer);
+    return QCoreApplication::translate("Reports", "File: %1\nPrinter: %2").arg(file, printer);
 }
 
 QString FileSubject(const QString& file)
 {
-    return QStringLiteral("File: %1").arg(file);
+    return QCoreApplication::translate("Reports", "File: %1").arg(file);
 }
 
 ErrorReport RecordError(uint32_t code, const QString& operation, const QString& subject)

@@ -61,6 +61,9 @@ struct CommandInfo {
 
 const std::vector<CommandInfo>& Commands();
 const CommandInfo* FindCommand(unsigned id);
+// A command's label and a ribbon caption in the user's language.
+QString CommandText(const CommandInfo& info);
+QString RibbonCaption(const char* caption);
 
 // The ribbon definition: categories of panels of elements, each element a command ID.
 struct RibbonElement {

@@ -1,3 +1,4 @@
+#include "app/translations.h"
 #include "engine/esctokens.h"
 #include "engine/printworker.h"
 #include "frame/mainframe.h"
@@ -97,7 +98,11 @@ class TestDirectPrinters : public QObject {
     }
 
 private slots:
-    void initTestCase() { StartSystemBus(); }
+    void initTestCase()
+    {
+        InstallTranslations(QLocale());
+        StartSystemBus();
+    }
 
     void cleanupTestCase()
     {
@@ -159,7 +164,7 @@ private slots:
         dialog.TestBytes()->setText("x1bx40x0c");
         const QStringList before = CaptureFiles();
         dialog.SendTestBytes(0);
-        QTRY_COMPARE_WITH_TIMEOUT(dialog.Status()->text(), QStringLiteral("3 test byte(s) sent to Capture direct."), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.Status()->text(), QStringLiteral("3 test bytes sent to Capture direct."), 10000);
         QCOMPARE(WaitForNewCapture(before), std::optional<QByteArray>(QByteArray("\x1b\x40\x0c")));
     }
 

@@ -1,5 +1,6 @@
 #include "app/commandline.h"
 #include "app/passworddialog.h"
+#include "app/translations.h"
 #include "engine/joblog.h"
 #include "engine/printworker.h"
 #include "engine/sentjobs.h"
@@ -12,6 +13,8 @@
 #include "freezingproxy.h"
 #include "platform/cupsspooler.h"
 #include "platform/filename.h"
+#include "platform/lasterror.h"
+#include "platform/reporterror.h"
 #include "platform/recordingspooler.h"
 #include "platform/settingsstore.h"
 #include "res/commands.h"
@@ -29,6 +32,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QDir>
 #include <QDockWidget>
 #include <QElapsedTimer>
@@ -82,6 +87,9 @@ class TestMainFrame : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
+    // As the program does at its start: in the C locale, English.
+    void initTestCase() { InstallTranslations(QLocale()); }
+
     void init()
     {
         QFile::remove(SettingsStore::FilePath());
@@ -1046,6 +1054,49 @@ private slots:
         QCOMPARE(nameOf(frame.findChild<QWidget*>("folderTree")), QStringLiteral("Folders"));
         QCOMPARE(nameOf(frame.findChild<QWidget*>("shellListDetails")), QStringLiteral("Files"));
         QCOMPARE(nameOf(frame.findChild<CJobsPane*>()->View()), QStringLiteral("Jobs sent to the spooler"));
+        frame.ExitApplication();
+    }
+
+    // In a German locale the window, its plurals, a report and Qt's own buttons speak German.
+    void germanLocale()
+    {
+        UseRecordingSpooler();
+        const auto english = qScopeGuard([] {
+            QLocale::setDefault(QLocale::c());
+            InstallTranslations(QLocale());
+        });
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        InstallTranslations(QLocale());
+        CMainFrame frame;
+        frame.resize(1366, 700);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        RibbonBar* ribbon = frame.Ribbon();
+        QCOMPARE(ribbon->ElementWidget(ID_BUTTON_START)->accessibleName(), QStringLiteral("Starten"));
+        QCOMPARE(ribbon->ElementWidget(ID_CHECK_START_WITH_WINDOWS)->accessibleName(), QStringLiteral("Bei der Anmeldung starten"));
+        QCOMPARE(ribbon->ElementWidget(ID_BUTTON_START)->accessibleDescription(),
+                 QStringLiteral("Beginnen, Daten an den Druckspooler zu senden."));
+        QCOMPARE(Caption(frame), QStringLiteral("Druckwarteschlange (0 Elemente)"));
+        frame.View()->Queue()->AppendJobRow(WriteFile(m_dir.filePath("de.prn"), "x"), "P");
+        QCOMPARE(Caption(frame), QStringLiteral("Druckwarteschlange (1 Element)"));
+        frame.StatusPanes()->SetWaitingJobs(1);
+        QCOMPARE(frame.StatusPanes()->WaitingPane()->text(), QStringLiteral("1 Auftrag wartet beim Spooler"));
+        frame.StatusPanes()->SetWaitingJobs(3);
+        QLabel* waiting = frame.StatusPanes()->WaitingPane();
+        QCOMPARE(waiting->text(), QStringLiteral("3 Aufträge warten beim Spooler"));
+        QTRY_VERIFY(waiting->width() >= waiting->sizeHint().width());
+        QCOMPARE(ribbon->PrinterCombo()->currentText(), QStringLiteral("Drucker wählen"));
+        QCOMPARE(frame.m_strPrinterName, QStringLiteral("Select printer"));
+        frame.grab().save(QStringLiteral("mainframe-de.png"));
+
+        SetLastErrorFromErrno(ENOENT, "open");
+        const ErrorReport report = BuildErrorReport(ENOENT, QStringLiteral("open"), JobSubject("/home/ann/a.prn", "Zebra"));
+        QCOMPARE(report.mainInstruction, QStringLiteral("Fehler ENOENT (2)"));
+        QVERIFY(report.content.endsWith(QStringLiteral("\n\nDatei: /home/ann/a.prn\nDrucker: Zebra")));
+        QCOMPARE(report.details, QStringLiteral("Die Funktion „open( )“ ist fehlgeschlagen."));
+        QCOMPARE(report.collapsedLabel, QStringLiteral("Klicken Sie hier für weitere Informationen."));
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
         frame.ExitApplication();
     }
 };
