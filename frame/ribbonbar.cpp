@@ -1,6 +1,8 @@
 #include "frame/ribbonbar.h"
 
+#include "frame/collapsiblepanel.h"
 #include "frame/commandrouter.h"
+#include "frame/ribbonpage.h"
 #include "frame/spinedit.h"
 #include "res/commands.h"
 #include "res/ownicon.h"
@@ -98,8 +100,9 @@ protected:
     }
 
 private:
-    // Scrolled, not squeezed: the buttons would shorten their captions first.
-    void KeepPageWhole() { widget()->setMinimumWidth(widget()->sizeHint().width()); }
+    // Scrolled, not squeezed, once every panel is folded: the buttons would shorten their
+    // captions first.
+    void KeepPageWhole() { widget()->setMinimumWidth(widget()->minimumSizeHint().width()); }
     bool Scrolled(int width) const { return widget()->minimumWidth() > width; }
 
     bool m_scrolled = false;
@@ -250,16 +253,30 @@ void RibbonBar::BuildPages()
     const RibbonDefinition& ribbon = Ribbon();
     m_pages = new QStackedWidget;
     for (int c = 0; c < int(ribbon.categories.size()); ++c) {
-        auto* page = new QWidget;
-        auto* row = new QHBoxLayout(page);
-        row->setContentsMargins(4, 2, 4, 2);
-        row->setSpacing(4);
+        auto* page = new RibbonPage;
         for (int p = 0; p < int(ribbon.categories[size_t(c)].panels.size()); ++p) {
-            if (p > 0)
-                row->addWidget(VerticalLine());
-            row->addWidget(BuildPanel(c, p));
+            const RibbonPanel& def = ribbon.categories[size_t(c)].panels[size_t(p)];
+            // A folded panel shows the image of its first command that has one.
+            QIcon icon;
+            for (const RibbonElement& element : def.elements) {
+                if (icon.isNull())
+                    icon = CommandIcon(*FindCommand(element.id));
+            }
+            auto* panel = new CollapsiblePanel(BuildPanel(c, p), RibbonCaption(def.caption), icon);
+            panel->setObjectName(QStringLiteral("panel-%1").arg(QLatin1String(def.caption)));
+            panel->Button()->setObjectName(QStringLiteral("folded-%1").arg(QLatin1String(def.caption)));
+            for (const RibbonElement& element : def.elements)
+                m_elementPanel.insert(element.id, panel);
+            connect(panel, &CollapsiblePanel::popupClosed, this, [this, panel] {
+                if (m_openPanel == panel) {
+                    m_openPanel = nullptr;
+                    if (m_keyTipMode == KeyTipMode::Panel)
+                        ShowKeyTips(KeyTipMode::Off);
+                }
+            });
+            m_panels.append({c, p, panel});
+            page->AddPanel(panel);
         }
-        row->addStretch();
         m_pages->addWidget(new PageScroller(page));
     }
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
@@ -450,11 +467,13 @@ QStringList RibbonBar::VisibleKeyTips() const
 
 void RibbonBar::AddKeyTip(const QString& text, QWidget* anchor)
 {
-    auto* tip = new QLabel(text, window());
+    // On the anchor's own window: a folded panel's controls are in a window of their own.
+    QWidget* on = anchor->window();
+    auto* tip = new QLabel(text, on);
     tip->setStyleSheet(QStringLiteral("background: #fdfbd2; color: black; border: 1px solid #777;"
                                       " padding: 0 3px; font-size: 8pt;"));
     tip->adjustSize();
-    const QPoint at = anchor->mapTo(window(), QPoint(anchor->width() / 2 - tip->width() / 2, anchor->height() - tip->height() / 2));
+    const QPoint at = anchor->mapTo(on, QPoint(anchor->width() / 2 - tip->width() / 2, anchor->height() - tip->height() / 2));
     tip->move(at);
     tip->show();
     tip->raise();
@@ -465,6 +484,11 @@ void RibbonBar::ShowKeyTips(KeyTipMode mode)
 {
     qDeleteAll(m_keyTips);
     m_keyTips.clear();
+    m_keyPrefix.clear();
+    if (m_keyTipMode == KeyTipMode::Panel && mode != KeyTipMode::Panel)
+        qApp->removeEventFilter(this);
+    else if (mode == KeyTipMode::Panel && m_keyTipMode != KeyTipMode::Panel)
+        qApp->installEventFilter(this);
     m_keyTipMode = mode;
     const RibbonDefinition& ribbon = Ribbon();
     if (mode == KeyTipMode::Top) {
@@ -478,10 +502,62 @@ void RibbonBar::ShowKeyTips(KeyTipMode mode)
         if (QWidget* help = m_elements.value(ribbon.helpButton))
             AddKeyTip(QString::fromLatin1(FindCommand(ribbon.helpButton)->keyTip), help);
     } else if (mode == KeyTipMode::Category) {
-        for (auto it = m_elementCategory.constBegin(); it != m_elementCategory.constEnd(); ++it) {
-            if (it.value() == CurrentCategory())
+        // A folded panel is reached by its own key tip, which opens it.
+        for (const PanelEntry& panel : m_panels) {
+            if (panel.category != CurrentCategory())
+                continue;
+            if (panel.widget->Collapsed()) {
+                AddKeyTip(QString::fromLatin1(PanelDefinition(panel).keyTip), panel.widget->Button());
+                continue;
+            }
+            for (const RibbonElement& element : PanelDefinition(panel).elements)
+                AddKeyTip(QString::fromLatin1(FindCommand(element.id)->keyTip), m_elements.value(element.id));
+        }
+    } else if (mode == KeyTipMode::Panel && m_openPanel) {
+        for (auto it = m_elementPanel.constBegin(); it != m_elementPanel.constEnd(); ++it) {
+            if (it.value() == m_openPanel)
                 AddKeyTip(QString::fromLatin1(FindCommand(it.key())->keyTip), m_elements.value(it.key()));
         }
+    }
+}
+
+const RibbonPanel& RibbonBar::PanelDefinition(const PanelEntry& panel)
+{
+    return Ribbon().categories[size_t(panel.category)].panels[size_t(panel.panel)];
+}
+
+CollapsiblePanel* RibbonBar::PanelOf(unsigned id) const
+{
+    return m_elementPanel.value(id);
+}
+
+bool RibbonBar::eventFilter(QObject* watched, QEvent* event)
+{
+    // Keys typed while a folded panel is open go to its window, not the main one.
+    if (m_keyTipMode == KeyTipMode::Panel && m_openPanel && m_openPanel->Popup()
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == m_openPanel->Popup()) {
+        if (HandleKeyEvent(static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RibbonBar::RunElement(unsigned id)
+{
+    const CommandKind kind = FindCommand(id)->kind;
+    CollapsiblePanel* panel = m_elementPanel.value(id);
+    // A folded panel opens first: its control must be on show to take the focus or open.
+    if (panel && panel->Collapsed() && (kind == CommandKind::SpinEdit || kind == CommandKind::Combo) && !panel->Popup()->isVisible())
+        panel->OpenPopup();
+    if (kind == CommandKind::SpinEdit) {
+        Spin(id)->lineEdit()->setFocus();
+    } else if (kind == CommandKind::Combo) {
+        m_printerCombo->showPopup();
+    } else {
+        if (panel && panel->Collapsed())
+            panel->ClosePopup();
+        m_router->Execute(id); // the router checks the state now, not at the last idle
     }
 }
 
@@ -508,17 +584,43 @@ bool RibbonBar::RunKeyTip(const QString& key)
         }
         return false;
     }
+    if (m_keyTipMode == KeyTipMode::Panel) {
+        for (auto it = m_elementPanel.constBegin(); it != m_elementPanel.constEnd(); ++it) {
+            if (it.value() != m_openPanel || key != QLatin1String(FindCommand(it.key())->keyTip))
+                continue;
+            ShowKeyTips(KeyTipMode::Off);
+            RunElement(it.key());
+            return true;
+        }
+        return false;
+    }
+    // Panel key tips take two keys ("ZP"): the first one is kept until the second comes.
+    const QString typed = m_keyPrefix + key;
+    bool longer = false;
+    for (const PanelEntry& panel : m_panels) {
+        if (panel.category != CurrentCategory() || !panel.widget->Collapsed())
+            continue;
+        const QString tip = QString::fromLatin1(PanelDefinition(panel).keyTip);
+        if (tip == typed) {
+            ShowKeyTips(KeyTipMode::Off);
+            m_openPanel = panel.widget;
+            panel.widget->OpenPopup();
+            ShowKeyTips(KeyTipMode::Panel);
+            return true;
+        }
+        longer = longer || tip.startsWith(typed);
+    }
+    if (longer) {
+        m_keyPrefix = typed;
+        return true;
+    }
     for (auto it = m_elementCategory.constBegin(); it != m_elementCategory.constEnd(); ++it) {
         if (it.value() != CurrentCategory() || key != QLatin1String(FindCommand(it.key())->keyTip))
             continue;
+        if (CollapsiblePanel* panel = m_elementPanel.value(it.key()); panel && panel->Collapsed())
+            continue;
         ShowKeyTips(KeyTipMode::Off);
-        const CommandKind kind = FindCommand(it.key())->kind;
-        if (kind == CommandKind::SpinEdit)
-            Spin(it.key())->lineEdit()->setFocus();
-        else if (kind == CommandKind::Combo)
-            m_printerCombo->showPopup();
-        else
-            m_router->Execute(it.key()); // the router checks the state now, not at the last idle
+        RunElement(it.key());
         return true;
     }
     return false;
@@ -535,6 +637,14 @@ bool RibbonBar::HandleKeyEvent(QKeyEvent* event)
         if (m_keyTipMode == KeyTipMode::Off)
             return false;
         if (event->key() == Qt::Key_Escape) {
+            if (m_keyTipMode == KeyTipMode::Panel) {
+                // Back to the category's key tips, the panel closed.
+                CollapsiblePanel* open = std::exchange(m_openPanel, nullptr);
+                ShowKeyTips(KeyTipMode::Category);
+                if (open)
+                    open->ClosePopup();
+                return true;
+            }
             ShowKeyTips(m_keyTipMode == KeyTipMode::Category ? KeyTipMode::Top : KeyTipMode::Off);
             return true;
         }

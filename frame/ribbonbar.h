@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QWidget>
 
+class CollapsiblePanel;
 class CommandRouter;
+struct RibbonPanel;
 class SpinEdit;
 class QAction;
 class QComboBox;
@@ -40,9 +42,23 @@ public:
     QStringList VisibleKeyTips() const;
     // Handles a key while the main window has the focus; true when it was a key-tip key.
     bool HandleKeyEvent(QKeyEvent* event);
+    // The panel that holds a command's control.
+    CollapsiblePanel* PanelOf(unsigned id) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class KeyTipMode { Off, Top, Category };
+    // Panel: the key tips of a folded panel that is open.
+    enum class KeyTipMode { Off, Top, Category, Panel };
+    struct PanelEntry {
+        int category;
+        int panel;
+        CollapsiblePanel* widget;
+    };
+    static const RibbonPanel& PanelDefinition(const PanelEntry& panel);
+    // Runs a command's control as its key tip does: focus, open, or execute.
+    void RunElement(unsigned id);
 
     QHBoxLayout* BuildTabRow();
     void BuildApplicationButton();
@@ -67,4 +83,8 @@ private:
     KeyTipMode m_keyTipMode = KeyTipMode::Off;
     QList<QLabel*> m_keyTips;
     bool m_altAlone = false;
+    QList<PanelEntry> m_panels;
+    QHash<unsigned, CollapsiblePanel*> m_elementPanel;
+    CollapsiblePanel* m_openPanel = nullptr;
+    QString m_keyPrefix;
 };

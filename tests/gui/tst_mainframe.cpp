@@ -4,6 +4,7 @@
 #include "engine/joblog.h"
 #include "engine/printworker.h"
 #include "engine/sentjobs.h"
+#include "frame/collapsiblepanel.h"
 #include "frame/commandrouter.h"
 #include "frame/firstplacement.h"
 #include "frame/mainframe.h"
@@ -45,6 +46,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QScreen>
+#include <QToolButton>
 #include <QScrollBar>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -685,8 +687,8 @@ private slots:
         QVERIFY(reports.Reports().isEmpty());
     }
 
-    // A window narrower than the ribbon scrolls its panels instead of squeezing them over one
-    // another, and gives the scroll bar's height back once it is wide again.
+    // A window narrower than even the folded panels scrolls them instead of squeezing them over
+    // one another, and gives the scroll bar's height back once it is wide again.
     void narrowWindowScrollsTheRibbon()
     {
         ReportRecorder reports;
@@ -698,22 +700,26 @@ private slots:
         QTRY_COMPARE(frame.width(), 1400);
         RibbonBar* ribbon = frame.Ribbon();
         const int natural = ribbon->height();
-        const QList<unsigned> row = {ID_VIEW_UP, IDR_VIEW_STYLE, ID_VIEW_REFRESH, ID_STARTUP_FOLDER,
-                                     ID_BUTTON_START, ID_BUTTON_STOP, ID_BUTTON_PAUSE, ID_BUTTON_SCHEDULE};
-        for (int category : {0, 1}) {
-            ribbon->SetCurrentCategory(category);
-            frame.resize(480, 700);
-            QTRY_VERIFY(ribbon->height() > natural);
-            frame.resize(1400, 700);
-            QTRY_COMPARE(ribbon->height(), natural);
-        }
+        // As narrow as the window goes: Options folds whole and fits, Home still scrolls.
+        constexpr int kNarrow = 240;
+        ribbon->SetCurrentCategory(1);
+        frame.resize(kNarrow, 700);
+        QTRY_VERIFY(ribbon->PanelOf(ID_DIRECT_PRINTERS)->Collapsed() && ribbon->PanelOf(ID_CHECK_START_HIDDEN)->Collapsed());
+        QCOMPARE(ribbon->height(), natural);
+        frame.resize(1400, 700);
+        QTRY_VERIFY(!ribbon->PanelOf(ID_CHECK_START_HIDDEN)->Collapsed());
         ribbon->SetCurrentCategory(0);
-        frame.resize(480, 700);
+        frame.resize(kNarrow, 700);
+        QTRY_VERIFY(ribbon->height() > natural);
+        frame.resize(1400, 700);
+        QTRY_COMPARE(ribbon->height(), natural);
+        ribbon->SetCurrentCategory(0);
+        frame.resize(kNarrow, 700);
         QTRY_VERIFY(ribbon->height() > natural);
         QRect previous;
-        for (unsigned id : row) {
-            QWidget* button = ribbon->ElementWidget(id);
-            QVERIFY(button);
+        for (unsigned id : {ID_VIEW_UP, ID_STARTUP_FOLDER, ID_BUTTON_START, ID_BUTTON_SCHEDULE, ID_COMBO_PRINTERS}) {
+            QToolButton* button = ribbon->PanelOf(id)->Button();
+            QVERIFY(ribbon->PanelOf(id)->Collapsed());
             QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(QString::number(id)));
             const QRect rect(button->mapTo(ribbon, QPoint()), button->size());
             QVERIFY2(rect.left() >= previous.right(), qPrintable(QString::number(id)));
@@ -725,6 +731,8 @@ private slots:
     {
         ReportRecorder reports;
         CMainFrame frame;
+        // Wide enough for every panel to be open (folded ones have tips of their own).
+        frame.resize(1400, 700);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         frame.activateWindow();
@@ -1054,6 +1062,70 @@ private slots:
         QCOMPARE(nameOf(frame.findChild<QWidget*>("folderTree")), QStringLiteral("Folders"));
         QCOMPARE(nameOf(frame.findChild<QWidget*>("shellListDetails")), QStringLiteral("Files"));
         QCOMPARE(nameOf(frame.findChild<CJobsPane*>()->View()), QStringLiteral("Jobs sent to the spooler"));
+        frame.ExitApplication();
+    }
+
+    // As the window narrows, panels fold from the right into drop-down buttons; what they hold
+    // stays one or two clicks (or key tips) away.
+    void ribbonFoldsItsPanels()
+    {
+        UseRecordingSpooler();
+        CMainFrame frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        RibbonBar* ribbon = frame.Ribbon();
+        const auto folded = [&] {
+            QStringList names;
+            for (unsigned id : {ID_VIEW_REFRESH, ID_STARTUP_FOLDER, ID_BUTTON_START, ID_BUTTON_SCHEDULE, ID_COMBO_PRINTERS})
+                if (ribbon->PanelOf(id)->Collapsed())
+                    names << ribbon->PanelOf(id)->Button()->accessibleName();
+            return names.join(',');
+        };
+        for (const auto& [width, expected] : {std::pair{1366, ""}, std::pair{1000, "Scheduler,Printer"},
+                                               std::pair{800, "Print,Scheduler,Printer"}}) {
+            frame.resize(width, 600);
+            QTRY_COMPARE(folded(), QString::fromLatin1(expected));
+            QTRY_VERIFY(ribbon->width() >= ribbon->sizeHint().width() || ribbon->PanelOf(ID_COMBO_PRINTERS)->Collapsed());
+            frame.grab().save(QStringLiteral("ribbon-%1.png").arg(width));
+        }
+        // No side scrolling at 800: the folded panels fit.
+        QVERIFY(!frame.findChild<QScrollBar*>() || !frame.findChild<QScrollBar*>()->isVisible());
+        CollapsiblePanel* printerPanel = ribbon->PanelOf(ID_COMBO_PRINTERS);
+        QVERIFY(printerPanel->Button()->isVisible());
+        QVERIFY(!ribbon->PrinterCombo()->isVisible());
+        QTest::mouseClick(printerPanel->Button(), Qt::LeftButton);
+        QTRY_VERIFY(ribbon->PrinterCombo()->isVisible());
+        printerPanel->Popup()->grab().save(QStringLiteral("ribbon-800-printer.png"));
+        printerPanel->ClosePopup();
+
+        // Start, in its folded panel, starts the queue.
+        frame.View()->Queue()->AppendJobRow(WriteFile(m_dir.filePath("fold.prn"), "folded"), "P");
+        CollapsiblePanel* printPanel = ribbon->PanelOf(ID_BUTTON_START);
+        QTest::mouseClick(printPanel->Button(), Qt::LeftButton);
+        auto* start = qobject_cast<QToolButton*>(ribbon->ElementWidget(ID_BUTTON_START));
+        QTRY_VERIFY(start->isVisible() && start->isEnabled());
+        QTest::mouseClick(start, Qt::LeftButton);
+        QTRY_COMPARE(frame.View()->Queue()->rowCount(), 0);
+        printPanel->ClosePopup();
+
+        // Key tips: Alt, the category, then the folded panel's two keys open it with its own tips.
+        QTest::keyClick(&frame, Qt::Key_Alt);
+        QTest::keyClick(&frame, Qt::Key_H);
+        QVERIFY2(ribbon->VisibleKeyTips().contains("ZI") && !ribbon->VisibleKeyTips().contains("I"), qPrintable(ribbon->VisibleKeyTips().join(',')));
+        QTest::keyClick(&frame, Qt::Key_Z);
+        QTest::keyClick(&frame, Qt::Key_I);
+        QTRY_VERIFY(ribbon->PrinterCombo()->isVisible());
+        QCOMPARE(ribbon->VisibleKeyTips(), QStringList{"I"});
+        QTest::keyClick(printerPanel->Popup(), Qt::Key_Escape);
+        QTRY_VERIFY(!printerPanel->Popup()->isVisible());
+        QVERIFY(ribbon->VisibleKeyTips().contains("ZI"));
+        QTest::keyClick(&frame, Qt::Key_Escape);
+        QTest::keyClick(&frame, Qt::Key_Escape);
+
+        // Wide again, every panel opens out.
+        frame.resize(1366, 600);
+        QTRY_COMPARE(folded(), QString());
+        QVERIFY(ribbon->PrinterCombo()->isVisible());
         frame.ExitApplication();
     }
 
