@@ -1,5 +1,7 @@
 #include "platform/settingsstore.h"
 
+#include "platform/lasterror.h"
+#include "platform/reporterror.h"
 #include "res/stringtable.h"
 
 #include <QDateTime>
@@ -10,7 +12,10 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <cctype>
+#include <atomic>
+#include <cerrno>
 #include <mutex>
+#include <utility>
 #include <variant>
 
 // The file reads like a registry export:
@@ -202,7 +207,8 @@ Sections Load(bool* corrupt = nullptr)
     return *sections;
 }
 
-void Store(const QString& section, const QString& name, const Value& value)
+// Returns 0, or the errno of a save that failed.
+int StoreLocked(const QString& section, const QString& name, const Value& value)
 {
     std::lock_guard lock(g_fileMutex);
     bool corrupt = false;
@@ -217,10 +223,23 @@ void Store(const QString& section, const QString& name, const Value& value)
     sections[SectionKey(section)].insert(name, value);
     QDir().mkpath(QFileInfo(path).path());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(Serialize(sections));
-    file.commit();
+    errno = 0;
+    if (file.open(QIODevice::WriteOnly) && file.write(Serialize(sections)) >= 0 && file.commit())
+        return 0;
+    return errno ? errno : EIO;
+}
+
+void Store(const QString& section, const QString& name, const Value& value)
+{
+    const int failed = StoreLocked(section, name, value);
+    // Said once, not at every later setting while the file stays unwritable; and outside the
+    // lock, since the report waits for the user.
+    static std::atomic<bool> s_told = false;
+    if (!failed)
+        s_told = false;
+    else if (!s_told.exchange(true))
+        ReportError(SetLastErrorFromErrno(failed, "QSaveFile::commit"), QStringLiteral("QSaveFile::commit"),
+                    FileSubject(SettingsStore::FilePath()));
 }
 
 template<typename T>

@@ -169,6 +169,30 @@ private slots:
         QVERIFY(reports.Reports()[0].code != 0);
         QDir(AutostartEntryPath()).removeRecursively();
     }
+
+    // A settings file that cannot be saved is reported once, naming the file, until a save works
+    // again; the next failure is reported anew.
+    void unwritableSettingsFileIsReportedOnce()
+    {
+        ReportRecorder reports;
+        const QString path = SettingsStore::FilePath();
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(path + "/x"));
+        Settings::WriteFlag(Settings::kPause, true);
+        Settings::WriteFlag(Settings::kPause, false);
+        QCOMPARE(reports.Reports().size(), 1);
+        QCOMPARE(reports.Reports()[0].operation, QStringLiteral("QSaveFile::commit"));
+        QVERIFY(reports.Reports()[0].content.endsWith(QStringLiteral("\n\nFile: ") + path));
+        QVERIFY(QDir(path).removeRecursively());
+        Settings::WriteFlag(Settings::kPause, true);
+        QCOMPARE(reports.Reports().size(), 1);
+        QCOMPARE(Settings::ReadFlag(Settings::kPause), true);
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path + "/x"));
+        Settings::WriteFlag(Settings::kPause, false);
+        QCOMPARE(reports.Reports().size(), 2);
+        QVERIFY(QDir(path).removeRecursively());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
