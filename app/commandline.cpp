@@ -25,6 +25,12 @@ void Insert(SwitchTable& table, const std::string& name, const std::string& valu
     table.insert(DecodeFileName(name), DecodeFileName(value));
 }
 
+// The "--files" form's entries: a switch's name never holds a blank, so these keys are never a
+// switch's. The files are kept apart by NUL, which no file name holds.
+const QString kFilesKey = QStringLiteral(" files");
+const QString kFilesPrinterKey = QStringLiteral(" printer");
+const QString kFilesEscKey = QStringLiteral(" esc");
+
 }
 
 SwitchTable ParseCommandLineText(const QString& text)
@@ -44,7 +50,20 @@ SwitchTable ParseCommandLineText(const QString& text)
 SwitchTable ParseCommandLineArgs(const QStringList& args)
 {
     SwitchTable table;
-    for (const SwitchSegment& segment : SwitchSegments(Bytes(args)))
+    const std::vector<std::string> bytes = Bytes(args);
+    if (const FilesOption files = ReadFilesOption(bytes); files.given) {
+        if (!files.error.empty())
+            return table;
+        QStringList names;
+        for (const std::string& file : files.files)
+            names << DecodeFileName(file);
+        table.insert(kFilesKey, names.join(QChar(0)));
+        if (files.hasPrinter)
+            table.insert(kFilesPrinterKey, DecodeFileName(files.printer));
+        table.insert(kFilesEscKey, DecodeFileName(files.esc));
+        return table;
+    }
+    for (const SwitchSegment& segment : SwitchSegments(bytes))
         Insert(table, segment.name, segment.value);
     return table;
 }
@@ -59,4 +78,24 @@ std::optional<CommandLineJob> CommandLineJobOf(const SwitchTable& switches)
         job.printer = *printer;
     job.escCommands = switches.value(QStringLiteral("esc"));
     return job;
+}
+
+std::vector<CommandLineJob> CommandLineJobsOf(const SwitchTable& switches)
+{
+    std::vector<CommandLineJob> jobs;
+    const auto files = switches.constFind(kFilesKey);
+    if (files == switches.constEnd()) {
+        if (std::optional<CommandLineJob> job = CommandLineJobOf(switches))
+            jobs.push_back(std::move(*job));
+        return jobs;
+    }
+    for (const QString& file : files->split(QChar(0), Qt::SkipEmptyParts)) {
+        CommandLineJob job;
+        job.file = file;
+        if (const auto printer = switches.constFind(kFilesPrinterKey); printer != switches.constEnd())
+            job.printer = *printer;
+        job.escCommands = switches.value(kFilesEscKey);
+        jobs.push_back(std::move(job));
+    }
+    return jobs;
 }

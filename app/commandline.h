@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // Switch name -> value for one command line; the last occurrence of a name wins.
 using SwitchTable = QHash<QString, QString>;
@@ -23,3 +24,5 @@ struct CommandLineJob {
 
 // The job the switches name: none without a non-empty "f".
 std::optional<CommandLineJob> CommandLineJobOf(const SwitchTable& switches);
+// Every job a command line names, in order: the files of "--files", or the one of "/f".
+std::vector<CommandLineJob> CommandLineJobsOf(const SwitchTable& switches);

@@ -30,9 +30,11 @@ constexpr int kStartWaitMs = 30000;
 // What a terminal user asks first; the window's own help box has the switches' full text.
 constexpr char kUsage[] =
     "Usage: vextrane [--wait] [--wait-timeout SECONDS] [/f FILE] [/pr PRINTER] [/esc TOKENS]\n"
+    "       vextrane --files FILE... [--printer PRINTER] [--esc TOKENS]\n"
     "Queues FILE for PRINTER (a CUPS queue; the one selected in the window when absent), with the\n"
     "printer command bytes TOKENS (such as x1bx21x05) sent ahead of it, and starts printing. When\n"
-    "an instance already runs, the command line goes to it and this start ends at once.\n"
+    "an instance already runs, the command line goes to it and this start ends at once. With\n"
+    "--files, every FILE is queued, in the order given.\n"
     "\n"
     "  --wait                  end only when the job has ended at the printer's spooler\n"
     "  --wait-timeout SECONDS  wait no longer than this (implies --wait)\n"
@@ -190,6 +192,10 @@ int main(int argc, char** argv)
     const WaitOptions wait = TakeWaitOptions(given);
     if (!wait.error.empty()) {
         std::fprintf(stderr, "vextrane: %s\n", wait.error.c_str());
+        return instance::kExitUsage;
+    }
+    if (const FilesOption files = ReadFilesOption(given); files.given && (!files.error.empty() || wait.wait)) {
+        std::fprintf(stderr, "vextrane: %s\n", !files.error.empty() ? files.error.c_str() : "--wait takes one file, given with /f, not --files");
         return instance::kExitUsage;
     }
     const std::string lockPath = instance::LockPath(kInstanceIdentity);

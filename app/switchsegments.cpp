@@ -58,10 +58,59 @@ std::vector<SwitchSegment> SwitchSegments(const std::vector<std::string>& args)
     return switches;
 }
 
+FilesOption ReadFilesOption(const std::vector<std::string>& args)
+{
+    FilesOption option;
+    size_t i = 1;
+    while (i < args.size() && !StartsSwitch(args[i]) && args[i] != "--files")
+        ++i;
+    if (i == args.size() || args[i] != "--files")
+        return option;
+    option.given = true;
+    const auto isOption = [](const std::string& arg, std::string_view name) {
+        return arg.compare(0, name.size(), name) == 0 && (arg.size() == name.size() || arg[name.size()] == '=');
+    };
+    option.filesBegin = ++i;
+    while (i < args.size() && !isOption(args[i], "--printer") && !isOption(args[i], "--esc"))
+        option.files.push_back(args[i++]);
+    option.filesEnd = i;
+    while (i < args.size()) {
+        const std::string& arg = args[i];
+        const bool printer = isOption(arg, "--printer");
+        if (!printer && !isOption(arg, "--esc")) {
+            option.error = "--files takes only --printer and --esc after its files, not \"" + arg + "\"";
+            return option;
+        }
+        const size_t name = printer ? 9 : 5;
+        std::string value;
+        if (arg.size() > name) {
+            value = arg.substr(name + 1);
+            ++i;
+        } else if (i + 1 < args.size()) {
+            value = args[i + 1];
+            i += 2;
+        } else {
+            option.error = arg + " is not followed by its value";
+            return option;
+        }
+        if (printer) {
+            option.hasPrinter = true;
+            option.printer = value;
+        } else {
+            option.esc = value;
+        }
+    }
+    if (option.files.empty())
+        option.error = "--files is not followed by a file name";
+    return option;
+}
+
 std::string NothingQueuedReason(const std::vector<std::string>& args)
 {
     if (args.size() < 2)
         return {};
+    if (const FilesOption files = ReadFilesOption(args); files.given)
+        return files.error;
     const std::vector<SwitchSegment> switches = SwitchSegments(args);
     const auto last = std::find_if(switches.rbegin(), switches.rend(),
                                    [](const SwitchSegment& segment) { return segment.name == "f"; });
@@ -73,27 +122,41 @@ std::string NothingQueuedReason(const std::vector<std::string>& args)
     return "the command line names no file with /f";
 }
 
+namespace {
+// `file` against `folder`; empty when it is absolute already or names nothing.
+std::string Absolute(std::string file, const std::string& folder)
+{
+    if (file.empty() || file[0] == '/')
+        return {};
+    while (file.compare(0, 2, "./") == 0)
+        file.erase(0, file.find_first_not_of('/', 1));
+    if (file.empty())
+        return {};
+    std::string absolute = folder;
+    if (absolute.back() != '/')
+        absolute += '/';
+    return absolute + file;
+}
+}
+
 std::vector<std::string> WithAbsoluteFile(std::vector<std::string> args, const std::string& folder)
 {
     if (folder.empty() || folder[0] != '/')
         return args;
+    if (const FilesOption files = ReadFilesOption(args); files.given) {
+        for (size_t i = files.filesBegin; i < files.filesEnd; ++i) {
+            if (std::string absolute = Absolute(args[i], folder); !absolute.empty())
+                args[i] = std::move(absolute);
+        }
+        return args;
+    }
     const std::vector<SwitchSegment> switches = SwitchSegments(args);
     const auto last = std::find_if(switches.rbegin(), switches.rend(),
                                    [](const SwitchSegment& segment) { return segment.name == "f"; });
     if (last == switches.rend())
         return args;
-    std::string file = last->value;
-    if (file.empty() || file[0] == '/')
-        return args;
-    while (file.compare(0, 2, "./") == 0)
-        file.erase(0, file.find_first_not_of('/', 1));
-    if (file.empty())
-        return args;
-    std::string absolute = folder;
-    if (absolute.back() != '/')
-        absolute += '/';
-    absolute += file;
-    if (StartsSwitch(absolute))
+    const std::string absolute = Absolute(last->value, folder);
+    if (absolute.empty() || StartsSwitch(absolute))
         return args;
     args.erase(args.begin() + std::ptrdiff_t(last->begin), args.begin() + std::ptrdiff_t(last->end));
     args.insert(args.begin() + std::ptrdiff_t(last->begin), {"/f", absolute});

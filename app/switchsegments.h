@@ -32,6 +32,21 @@ std::vector<std::string> WithAbsoluteFile(std::vector<std::string> args, const s
 // counts). Empty when it queues a file, or has no arguments at all.
 std::string NothingQueuedReason(const std::vector<std::string>& args);
 
+// Several files in one start, in order (what a file manager passes for a selection):
+// "--files FILE... [--printer PRINTER] [--esc TOKENS]", ahead of any switch. Every argument after
+// --files up to --printer or --esc is a file, whatever it looks like.
+struct FilesOption {
+    bool given = false;
+    std::vector<std::string> files;
+    bool hasPrinter = false; // without it, the printer selected in the window
+    std::string printer;
+    std::string esc;
+    std::string error; // a malformed form, said as the user sees it
+    size_t filesBegin = 0;
+    size_t filesEnd = 0; // the files' arguments: [filesBegin, filesEnd)
+};
+FilesOption ReadFilesOption(const std::vector<std::string>& args);
+
 // What a start that waits for its job asks, read from the options ahead of the first switch:
 // "--wait", "--wait-timeout SECONDS" or "--wait-timeout=SECONDS" (which waits too).
 struct WaitOptions {

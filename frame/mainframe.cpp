@@ -523,7 +523,7 @@ bool CMainFrame::OnForwardedCommandLine(const SwitchTable& switches, const JobEn
         return false;
     // A window already in front is left as it is. One that stays hidden is still brought forward
     // by a start without a job where no notification area can bring it back.
-    const bool staysHidden = m_bStartHidden && (m_tray->IconShown() || CommandLineJobOf(switches));
+    const bool staysHidden = m_bStartHidden && (m_tray->IconShown() || !CommandLineJobsOf(switches).empty());
     if (!staysHidden && (m_bHidden || !isActiveWindow() || isMinimized()))
         BringForward();
     const std::optional<uint64_t> row = QueueCommandLine(switches);

@@ -64,7 +64,7 @@ public:
     // can bring the window back; minimised in the task bar when none can.
     void ShowAtStart();
 
-    // Queues the job a command line names, if any, and lets the queue start; the job's row.
+    // Queues the jobs a command line names, in order, and lets the queue start; the last row.
     std::optional<uint64_t> QueueCommandLine(const SwitchTable& switches);
     // The printer combo's items; none while the spooler's list has not come yet (it is then
     // asked for).

@@ -136,10 +136,12 @@ void CMainFrame::InsertFiles(const QStringList& paths)
 
 std::optional<uint64_t> CMainFrame::QueueCommandLine(const SwitchTable& switches)
 {
-    const std::optional<CommandLineJob> job = CommandLineJobOf(switches);
-    if (!job)
+    const std::vector<CommandLineJob> jobs = CommandLineJobsOf(switches);
+    if (jobs.empty())
         return std::nullopt;
-    const uint64_t row = m_view->Queue()->AppendJobRow(job->file, job->printer.value_or(m_strPrinterName), job->escCommands);
+    uint64_t row = 0;
+    for (const CommandLineJob& job : jobs)
+        row = m_view->Queue()->AppendJobRow(job.file, job.printer.value_or(m_strPrinterName), job.escCommands);
     m_view->Runner()->StartNextJob();
     return row;
 }

@@ -143,6 +143,34 @@ private slots:
         Stop(first);
     }
 
+    // A file manager's selection comes as one start with "--files": the files print in the order
+    // given, from a first start and forwarded; "--wait" takes one file and says so.
+    void severalFilesPrintInOrder()
+    {
+        QStringList files;
+        for (int i = 1; i <= 8; ++i)
+            files << WriteFile(m_dir.filePath(QStringLiteral("sel %1.prn").arg(i)), QByteArray("file ") + QByteArray::number(i));
+        const QStringList before = CaptureFiles();
+        QProcess* first = Start(QStringList{"--files"} + files.mid(0, 3) + QStringList{"--printer", "Capture"}, this);
+        QVERIFY(first->waitForStarted());
+        QCOMPARE(NewCaptures(before, 3), QList<QByteArray>({"file 1", "file 2", "file 3"}));
+
+        const QStringList before2 = CaptureFiles();
+        QStringList relative;
+        for (const QString& file : files.mid(3))
+            relative << QFileInfo(file).fileName();
+        QProcess* second = Start(QStringList{"--files"} + relative + QStringList{"--printer", "Capture", "--esc", "x1b"}, this, false, m_dir.path());
+        QVERIFY(second->waitForFinished(10000));
+        QCOMPARE(second->exitCode(), 0);
+        QCOMPARE(NewCaptures(before2, 5), QList<QByteArray>({"\x1b" "file 4", "\x1b" "file 5", "\x1b" "file 6", "\x1b" "file 7", "\x1b" "file 8"}));
+
+        QProcess* waiting = Start(QStringList{"--wait", "--files"} + files.mid(0, 1), this, false);
+        QVERIFY(waiting->waitForFinished(10000));
+        QCOMPARE(waiting->exitCode(), 64);
+        QVERIFY(waiting->readAllStandardError().contains("--wait takes one file"));
+        Stop(first);
+    }
+
     // File names are bytes: one that is not UTF-8 prints from a first start and through a second.
     void fileNamesThatAreNotUtf8()
     {

@@ -152,6 +152,54 @@ private slots:
         QCOMPARE(result.first(), args.first());
     }
 
+    // "--files" queues every file in the order given, relative ones made absolute as "/f" does;
+    // a malformed form queues nothing and says why.
+    void severalFiles_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("files");
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<QString>("esc");
+        QTest::addColumn<QString>("error");
+        const QString prog = QStringLiteral("vextrane");
+        QTest::newRow("in order") << QStringList{prog, "--files", "b.prn", "a.prn", "/abs/c.prn", "--printer", "Zebra", "--esc", "x1b"}
+                                  << "/home/u" << "/home/u/b.prn|/home/u/a.prn|/abs/c.prn" << "Zebra" << "x1b" << "";
+        QTest::newRow("selected printer") << QStringList{prog, "--files", "a b.prn"} << "/home/u" << "/home/u/a b.prn" << "Selected" << "" << "";
+        QTest::newRow("equals form") << QStringList{prog, "--files", "x", "--esc=x40", "--printer=P"} << "/home/u" << "/home/u/x" << "P" << "x40" << "";
+        QTest::newRow("after wait") << QStringList{prog, "--wait", "--files", "x"} << "/home/u" << "/home/u/x" << "Selected" << "" << "";
+        QTest::newRow("switch-like names are files") << QStringList{prog, "--files", "/x", "/f", "/pr"} << "/" << "/x|/f|/pr" << "Selected" << "" << "";
+        QTest::newRow("no file") << QStringList{prog, "--files", "--printer", "P"} << "/home/u" << "" << "" << ""
+                                 << "--files is not followed by a file name";
+        QTest::newRow("no value") << QStringList{prog, "--files", "a", "--printer"} << "/home/u" << "" << "" << ""
+                                  << "--printer is not followed by its value";
+        QTest::newRow("stray argument") << QStringList{prog, "--files", "a", "--esc", "x1b", "b"} << "/home/u" << "" << "" << ""
+                                        << "--files takes only --printer and --esc after its files, not \"b\"";
+    }
+
+    void severalFiles()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, folder);
+        QFETCH(QString, error);
+        std::vector<std::string> raw;
+        for (const QString& arg : args)
+            raw.push_back(arg.toStdString());
+        raw = WithAbsoluteFile(raw, folder.toStdString());
+        QCOMPARE(QString::fromStdString(NothingQueuedReason(raw)), error);
+        QStringList given;
+        for (const std::string& arg : raw)
+            given << QString::fromStdString(arg);
+        const std::vector<CommandLineJob> jobs = CommandLineJobsOf(ParseCommandLineArgs(given));
+        QStringList files;
+        for (const CommandLineJob& job : jobs) {
+            files << job.file;
+            QTEST(job.printer.value_or(QStringLiteral("Selected")), "printer");
+            QTEST(job.escCommands, "esc");
+        }
+        QTEST(files.join('|'), "files");
+    }
+
     // A file name's bytes come back unchanged from the program's strings, through the switches and
     // through the message a second start forwards; valid UTF-8 reads as it always did.
     void fileNameBytes_data()
