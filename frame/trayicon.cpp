@@ -1,5 +1,6 @@
 #include "frame/trayicon.h"
 
+#include "platform/desktopnotifier.h"
 #include "platform/notificationarea.h"
 #include "res/ownicon.h"
 
@@ -68,6 +69,7 @@ TrayIcon::BackendFactory g_backendFactory;
 TrayIcon::TrayIcon(QObject* parent)
     : QObject(parent)
     , m_backend(g_backendFactory ? g_backendFactory(this) : std::make_unique<DesktopTray>(this))
+    , m_notifier(new DesktopNotifier(this))
 {
 }
 
@@ -135,6 +137,15 @@ void TrayIcon::Apply(uint32_t message, const NOTIFYICONDATA& nid)
         m_wanted = false;
         delete m_trayWatcher;
         m_trayWatcher = nullptr;
+    }
+    // The desktop's own notifications where it has a service, with or without a tray; the
+    // icon's balloon otherwise.
+    if (message == NIM_MODIFY && (nid.uFlags & NIF_INFO) && DesktopNotifier::Available()) {
+        if (nid.szInfo.isEmpty())
+            m_notifier->Withdraw();
+        else
+            m_notifier->Show(nid.szInfoTitle.isEmpty() ? nid.szTip : nid.szInfoTitle, nid.szInfo);
+        return;
     }
     if (!m_added)
         return;

@@ -9,6 +9,7 @@
 
 class QMenu;
 class QSystemTrayIcon;
+class DesktopNotifier;
 class NotificationAreaWatcher;
 
 // What the notification-area icon does on the desktop; a test double records the calls.
@@ -65,6 +66,7 @@ private:
     void FollowTray();
 
     std::unique_ptr<TrayBackend> m_backend;
+    DesktopNotifier* m_notifier;
     QMenu* m_menu = nullptr;
     QString m_tip;
     NotificationAreaWatcher* m_trayWatcher = nullptr;

@@ -7,6 +7,7 @@
 #include "testsupport.h"
 #include "views/vextraneview.h"
 
+#include <QDBusConnection>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -41,6 +42,34 @@ private:
 };
 }
 
+namespace {
+// Stands for the desktop's notification service: records what it is asked.
+class StandInNotifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Note {
+        QString app;
+        uint replaces;
+        QString icon;
+        QString summary;
+        QString body;
+        QVariantMap hints;
+    };
+    QList<Note> notes;
+    QList<uint> closed;
+
+public slots:
+    uint Notify(const QString& app, uint replaces, const QString& icon, const QString& summary, const QString& body,
+                const QStringList&, const QVariantMap& hints, int)
+    {
+        notes.append({app, replaces, icon, summary, body, hints});
+        return replaces ? replaces : 40 + uint(notes.size());
+    }
+    void CloseNotification(uint id) { closed.append(id); }
+};
+}
+
 class TestTrayIcon : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
@@ -49,6 +78,50 @@ private slots:
     void init() { QFile::remove(SettingsStore::FilePath()); }
     // Also after a failure: the next frame must not reach a double that is gone.
     void cleanup() { TrayIcon::SetBackendFactory({}); }
+
+    // Where the desktop has a notification service, balloons go through it, under the program's
+    // name, icon and desktop entry, each replacing the last; without one, the icon's balloon.
+    void desktopNotificationsWhereTheServiceIs()
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY2(bus.isConnected(), "the test runs on a private session bus");
+        TrayCalls tray;
+        TrayIcon::SetBackendFactory([&tray](TrayIcon*) { return std::make_unique<RecordingTray>(&tray); });
+        CMainFrame frame;
+        NOTIFYICONDATA nid;
+        nid.uFlags = NIF_INFO;
+        nid.szInfoTitle = QStringLiteral("Aborted: Zebra");
+        nid.szInfo = QStringLiteral("first.zpl");
+        frame.Tray()->Request(NIM_MODIFY, nid);
+        QVERIFY(tray.calls.contains("message Aborted: Zebra first.zpl"));
+
+        StandInNotifications service;
+        QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service, QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        const auto unregister = qScopeGuard([&bus] {
+            bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+            bus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+        });
+        nid.szInfo = QStringLiteral("second.zpl");
+        frame.Tray()->Request(NIM_MODIFY, nid);
+        QTRY_COMPARE(service.notes.size(), 1);
+        const StandInNotifications::Note note = service.notes[0];
+        QCOMPARE(note.app, QStringLiteral("Vextrane"));
+        QCOMPARE(note.icon, QStringLiteral("vextrane"));
+        QCOMPARE(note.summary, QStringLiteral("Aborted: Zebra"));
+        QCOMPARE(note.body, QStringLiteral("second.zpl"));
+        QCOMPARE(note.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("vextrane"));
+        QCOMPARE(note.replaces, 0u);
+        QVERIFY(!tray.calls.contains("message Aborted: Zebra second.zpl"));
+        nid.szInfo = QStringLiteral("third.zpl");
+        frame.Tray()->Request(NIM_MODIFY, nid);
+        QTRY_COMPARE(service.notes.size(), 2);
+        QCOMPARE(service.notes[1].replaces, 41u);
+        nid.szInfo.clear();
+        frame.Tray()->Request(NIM_MODIFY, nid);
+        QTRY_COMPARE(service.closed, QList<uint>{41u});
+        frame.ExitApplication();
+    }
 
     void balloonsOfAJob()
     {
