@@ -26,6 +26,9 @@ public:
     explicit RasterIconEngine(const QString& name) : m_name(name) {}
 
     QIconEngine* clone() const override { return new RasterIconEngine(m_name); }
+    // The program's own image is installed in the icon theme under this name: a panel that
+    // draws icons by name (a StatusNotifier host) finds it there. The others are ours only.
+    QString iconName() override { return m_name == QLatin1String("vextrane") ? m_name : QString(); }
     QString key() const override { return QStringLiteral("VextraneRaster"); }
     bool isNull() override { return false; }
 

@@ -294,6 +294,8 @@ private slots:
             startWatcher({});
         }
         QTRY_VERIFY_WITH_TIMEOUT((said += watcher.readAllStandardOutput()).contains("item "), 10000);
+        // The panel knows it by the desktop entry's name and the installed icon's.
+        QTRY_VERIFY_WITH_TIMEOUT((said += watcher.readAllStandardOutput()).contains("id vextrane icon vextrane\n"), 10000);
         StartWindowManager();
     }
 

@@ -3,10 +3,14 @@
 // standard output as "item SERVICE". With --host-later it starts without a host, as a watcher
 // whose panel is still starting, says "asked" whenever a client asks whether a host is there, and
 // registers its host when standard input says "host". With --stall MS it hangs for MS
-// milliseconds at the first question, as a watcher whose panel has hung, and then answers.
+// milliseconds at the first question, as a watcher whose panel has hung, and then answers. Of
+// every item it then says "id ID icon ICON-NAME", as a panel reads them.
 //   sni-watcher [--host-later] [--stall MS]
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusInterface>
+#include <QTimer>
 #include <QFile>
 #include <QObject>
 #include <QSocketNotifier>
@@ -15,7 +19,7 @@
 #include <cstdio>
 #include <utility>
 
-class Watcher : public QObject {
+class Watcher : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
     Q_PROPERTY(bool IsStatusNotifierHostRegistered READ IsStatusNotifierHostRegistered)
@@ -49,6 +53,14 @@ public slots:
         std::printf("item %s\n", qPrintable(service));
         std::fflush(stdout);
         emit StatusNotifierItemRegistered(service);
+        // Asked once the item's registration call has returned: it may be waiting for it.
+        const QString owner = message().service();
+        const QString path = service.startsWith(QLatin1Char('/')) ? service : QStringLiteral("/StatusNotifierItem");
+        QTimer::singleShot(0, this, [owner, path] {
+            QDBusInterface item(owner, path, QStringLiteral("org.kde.StatusNotifierItem"));
+            std::printf("id %s icon %s\n", qPrintable(item.property("Id").toString()), qPrintable(item.property("IconName").toString()));
+            std::fflush(stdout);
+        });
     }
     void RegisterStatusNotifierHost(const QString&) {}
 
