@@ -30,6 +30,7 @@ void Insert(SwitchTable& table, const std::string& name, const std::string& valu
 const QString kFilesKey = QStringLiteral(" files");
 const QString kFilesPrinterKey = QStringLiteral(" printer");
 const QString kFilesEscKey = QStringLiteral(" esc");
+const QString kActivationKey = QStringLiteral(" activation-token");
 
 }
 
@@ -51,6 +52,8 @@ SwitchTable ParseCommandLineArgs(const QStringList& args)
 {
     SwitchTable table;
     const std::vector<std::string> bytes = Bytes(args);
+    if (const std::string token = ActivationTokenOf(bytes); !token.empty())
+        table.insert(kActivationKey, QString::fromStdString(token));
     if (const FilesOption files = ReadFilesOption(bytes); files.given) {
         if (!files.error.empty())
             return table;
@@ -78,6 +81,11 @@ std::optional<CommandLineJob> CommandLineJobOf(const SwitchTable& switches)
         job.printer = *printer;
     job.escCommands = switches.value(QStringLiteral("esc"));
     return job;
+}
+
+QString ActivationTokenOf(const SwitchTable& switches)
+{
+    return switches.value(kActivationKey);
 }
 
 std::vector<CommandLineJob> CommandLineJobsOf(const SwitchTable& switches)

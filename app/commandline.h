@@ -24,5 +24,7 @@ struct CommandLineJob {
 
 // The job the switches name: none without a non-empty "f".
 std::optional<CommandLineJob> CommandLineJobOf(const SwitchTable& switches);
+// The desktop's activation token a forwarded command line brought; empty when none.
+QString ActivationTokenOf(const SwitchTable& switches);
 // Every job a command line names, in order: the files of "--files", or the one of "/f".
 std::vector<CommandLineJob> CommandLineJobsOf(const SwitchTable& switches);

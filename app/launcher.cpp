@@ -214,6 +214,7 @@ int main(int argc, char** argv)
     const std::string nothingQueued = NothingQueuedReason(args);
     if (!nothingQueued.empty())
         std::fprintf(stderr, "vextrane: nothing queued: %s\n", nothingQueued.c_str());
+    AddActivationToken(args);
     const std::string program = ProgramFolder() + "/" + kProgramFileName;
     if (wait.wait && (args.size() < 2 || !nothingQueued.empty())) {
         // A script that waits is told at once that no job will end.

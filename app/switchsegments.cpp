@@ -200,6 +200,25 @@ WaitOptions TakeWaitOptions(std::vector<std::string>& args)
     return options;
 }
 
+void AddActivationToken(std::vector<std::string>& args)
+{
+    const char* token = std::getenv("XDG_ACTIVATION_TOKEN");
+    if (!token || !*token)
+        token = std::getenv("DESKTOP_STARTUP_ID");
+    if (token && *token && !args.empty())
+        args.insert(args.begin() + 1, kActivationOption + std::string(token));
+}
+
+std::string ActivationTokenOf(const std::vector<std::string>& args)
+{
+    const std::string_view option = kActivationOption;
+    for (size_t i = 1; i < args.size() && !StartsSwitch(args[i]) && args[i] != "--files"; ++i) {
+        if (args[i].compare(0, option.size(), option) == 0)
+            return args[i].substr(option.size());
+    }
+    return {};
+}
+
 bool AsksToWait(const std::vector<std::string>& args)
 {
     for (size_t i = 1; i < args.size() && !StartsSwitch(args[i]); ++i) {

@@ -56,6 +56,16 @@ struct WaitOptions {
 };
 // Takes the wait options out of args, which then read as without them.
 WaitOptions TakeWaitOptions(std::vector<std::string>& args);
+// The desktop's activation token of this start (XDG_ACTIVATION_TOKEN on Wayland,
+// DESKTOP_STARTUP_ID on X11), forwarded ahead of the first switch as "--activation-token=TOKEN"
+// so that the running instance may raise its window with it; an instance that does not know the
+// option reads past it.
+inline constexpr char kActivationOption[] = "--activation-token=";
+// Adds this process's token to a command line to be forwarded, if it has one.
+void AddActivationToken(std::vector<std::string>& args);
+// The token a forwarded command line carries; empty when none.
+std::string ActivationTokenOf(const std::vector<std::string>& args);
+
 // The option by which a forwarded command line asks the instance to report its job's end.
 inline constexpr char kWaitOption[] = "--wait";
 // Whether a forwarded argument list asks to wait: kWaitOption ahead of the first switch.

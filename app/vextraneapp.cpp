@@ -123,7 +123,12 @@ int RunVextrane(int argc, char** argv)
         return instance::kExitNoInstanceRule;
     }
     if (checker->FirstInstanceRunning()) {
-        const instance::ForwardResult result = checker->ForwardCommandLine(DecodedArguments(argc, argv));
+        QStringList forwarded = DecodedArguments(argc, argv);
+        std::vector<std::string> token(1);
+        AddActivationToken(token);
+        if (token.size() > 1)
+            forwarded.insert(1, QString::fromStdString(token[1]));
+        const instance::ForwardResult result = checker->ForwardCommandLine(forwarded);
         if (instance::EndsAfterForward(result))
             return instance::ExitStatusAfterForward(result);
     }

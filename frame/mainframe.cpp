@@ -19,6 +19,7 @@
 #include "platform/spooler.h"
 #include "platform/taskbarbutton.h"
 #include "platform/userfolders.h"
+#include "platform/windowactivation.h"
 #include "res/commands.h"
 #include "res/ownicon.h"
 #include "res/stringtable.h"
@@ -127,7 +128,7 @@ CMainFrame::~CMainFrame()
     qApp->removeEventFilter(this);
 }
 
-void CMainFrame::BringForward()
+void CMainFrame::BringForward(const QString& activationToken)
 {
     m_bHidden = false;
     // Out of the task bar as it went in: maximised if it was.
@@ -135,7 +136,7 @@ void CMainFrame::BringForward()
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
-    activateWindow();
+    ActivateWithToken(this, activationToken);
     if (!m_bMinimizeToNotificationArea)
         ShowTaskbarButton(true);
 }
@@ -524,8 +525,11 @@ bool CMainFrame::OnForwardedCommandLine(const SwitchTable& switches, const JobEn
     // A window already in front is left as it is. One that stays hidden is still brought forward
     // by a start without a job where no notification area can bring it back.
     const bool staysHidden = m_bStartHidden && (m_tray->IconShown() || !CommandLineJobsOf(switches).empty());
-    if (!staysHidden && (m_bHidden || !isActiveWindow() || isMinimized()))
-        BringForward();
+    // A start the desktop gave a token to is answered with it even when the window is in front:
+    // the token ends the desktop's launch feedback.
+    const QString token = ActivationTokenOf(switches);
+    if (!staysHidden && (m_bHidden || !isActiveWindow() || isMinimized() || !token.isEmpty()))
+        BringForward(token);
     const std::optional<uint64_t> row = QueueCommandLine(switches);
     if (onEnd && row)
         m_jobWaiters->Wait(*row, onEnd);

@@ -90,7 +90,8 @@ protected:
 
 private:
     // Clears the hidden state, shows (restores) the window, raises and activates it.
-    void BringForward();
+    // With the desktop's activation token of the start that asked, where it gave one.
+    void BringForward(const QString& activationToken = {});
     // Minimizing hides the window in the notification area (the option is on and there is one).
     bool HidesToNotificationArea() const;
     void CreateDocks();

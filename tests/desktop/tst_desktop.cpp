@@ -327,6 +327,34 @@ private slots:
         StartWindowManager();
     }
 
+    // A second start hands its startup id to the running instance, which puts it on its window
+    // and activates with its time, as the window manager asks of a launched program.
+    void secondStartPassesItsStartupId()
+    {
+        StartWindowManager();
+        QProcess program;
+        const auto programGuard = StartProgram(program);
+        QVERIFY(program.waitForStarted());
+        const QStringList search = {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Vextrane$")};
+        QTRY_VERIFY_WITH_TIMEOUT(!Run(QStringLiteral("xdotool"), search).trimmed().isEmpty(), 20000);
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("vextrane-test-7_TIME4242"));
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(VEXTRANE_GUI), {});
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitCode(), 0);
+        // The search also finds Qt's own leader window: the main window is the one with a class.
+        const auto startupIds = [&search] {
+            QString said;
+            for (const QString& window : Run(QStringLiteral("xdotool"), search).split('\n', Qt::SkipEmptyParts))
+                said += Run(QStringLiteral("xprop"), {QStringLiteral("-id"), window.trimmed(), QStringLiteral("_NET_STARTUP_ID")});
+            return said;
+        };
+        QString said;
+        QTRY_VERIFY2_WITH_TIMEOUT((said = startupIds()).contains("\"vextrane-test-7_TIME4242\""), qPrintable(said), 10000);
+    }
+
     // A maximised window hidden by the icon, to the task bar or into the notification area,
     // comes back maximised; the window is hidden exactly when the program says so.
     void maximisedWindowHiddenAndShown_data()

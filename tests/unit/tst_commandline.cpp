@@ -152,6 +152,31 @@ private slots:
         QCOMPARE(result.first(), args.first());
     }
 
+    // A start's activation token reaches the instance ahead of the switches, which read as before.
+    void activationTokenIsForwarded()
+    {
+        qputenv("DESKTOP_STARTUP_ID", "kwin-42_TIME777");
+        const auto unset = qScopeGuard([] { qunsetenv("DESKTOP_STARTUP_ID"); });
+        for (const std::vector<std::string>& given : {std::vector<std::string>{"vextrane", "/f", "/tmp/a", "/pr", "P"},
+                                                       std::vector<std::string>{"vextrane", "--files", "/tmp/a"}}) {
+            std::vector<std::string> args = given;
+            AddActivationToken(args);
+            QStringList forwarded;
+            for (const std::string& arg : args)
+                forwarded << QString::fromStdString(arg);
+            const SwitchTable table = ParseCommandLineArgs(forwarded);
+            QCOMPARE(ActivationTokenOf(table), QStringLiteral("kwin-42_TIME777"));
+            const std::vector<CommandLineJob> jobs = CommandLineJobsOf(table);
+            QCOMPARE(jobs.size(), size_t(1));
+            QCOMPARE(jobs[0].file, QStringLiteral("/tmp/a"));
+        }
+        qputenv("XDG_ACTIVATION_TOKEN", "wayland-token");
+        std::vector<std::string> args{"vextrane"};
+        AddActivationToken(args);
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        QCOMPARE(ActivationTokenOf(args), std::string("wayland-token"));
+    }
+
     // "--files" queues every file in the order given, relative ones made absolute as "/f" does;
     // a malformed form queues nothing and says why.
     void severalFiles_data()
