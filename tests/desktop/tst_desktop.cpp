@@ -331,14 +331,24 @@ private slots:
     // and activates with its time, as the window manager asks of a launched program.
     void secondStartPassesItsStartupId()
     {
-        StartWindowManager();
+        // An instance of this test's own: one an earlier test left ending does not answer for it.
+        QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         QProcess program;
-        const auto programGuard = StartProgram(program);
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(QStringLiteral(VEXTRANE_GUI), {});
+        const auto programGuard = qScopeGuard([&program] {
+            program.terminate();
+            program.waitForFinished(10000);
+        });
         QVERIFY(program.waitForStarted());
-        const QStringList search = {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^Vextrane$")};
+        const QStringList search = {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(program.processId()),
+                                    QStringLiteral("--name"), QStringLiteral("^Vextrane$")};
         QTRY_VERIFY_WITH_TIMEOUT(!Run(QStringLiteral("xdotool"), search).trimmed().isEmpty(), 20000);
         QProcess second;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("vextrane-test-7_TIME4242"));
         second.setProcessEnvironment(env);
         second.start(QStringLiteral(VEXTRANE_GUI), {});
