@@ -11,6 +11,21 @@
 Q_DECLARE_METATYPE(Switches)
 
 namespace {
+std::vector<std::string> Raw(const QStringList& args)
+{
+    std::vector<std::string> raw;
+    for (const QString& arg : args)
+        raw.push_back(arg.toStdString());
+    return raw;
+}
+
+QStringList Listed(const std::vector<std::string>& args)
+{
+    QStringList list;
+    for (const std::string& arg : args)
+        list << QString::fromStdString(arg);
+    return list;
+}
 }
 
 class TestCommandLine : public QObject {
@@ -139,12 +154,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, folder);
         QFETCH(QString, file);
-        std::vector<std::string> raw;
-        for (const QString& arg : args)
-            raw.push_back(arg.toStdString());
-        QStringList result;
-        for (const std::string& arg : WithAbsoluteFile(raw, folder.toStdString()))
-            result << QString::fromStdString(arg);
+        const QStringList result = Listed(WithAbsoluteFile(Raw(args), folder.toStdString()));
         Switches expected = Sorted(ParseCommandLineArgs(args));
         if (expected.contains("f"))
             expected["f"] = file;
@@ -161,10 +171,7 @@ private slots:
                                                        std::vector<std::string>{"vextrane", "--files", "/tmp/a"}}) {
             std::vector<std::string> args = given;
             AddActivationToken(args);
-            QStringList forwarded;
-            for (const std::string& arg : args)
-                forwarded << QString::fromStdString(arg);
-            const SwitchTable table = ParseCommandLineArgs(forwarded);
+            const SwitchTable table = ParseCommandLineArgs(Listed(args));
             QCOMPARE(ActivationTokenOf(table), QStringLiteral("kwin-42_TIME777"));
             const std::vector<CommandLineJob> jobs = CommandLineJobsOf(table);
             QCOMPARE(jobs.size(), size_t(1));
@@ -207,15 +214,9 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, folder);
         QFETCH(QString, error);
-        std::vector<std::string> raw;
-        for (const QString& arg : args)
-            raw.push_back(arg.toStdString());
-        raw = WithAbsoluteFile(raw, folder.toStdString());
+        const std::vector<std::string> raw = WithAbsoluteFile(Raw(args), folder.toStdString());
         QCOMPARE(QString::fromStdString(NothingQueuedReason(raw)), error);
-        QStringList given;
-        for (const std::string& arg : raw)
-            given << QString::fromStdString(arg);
-        const std::vector<CommandLineJob> jobs = CommandLineJobsOf(ParseCommandLineArgs(given));
+        const std::vector<CommandLineJob> jobs = CommandLineJobsOf(ParseCommandLineArgs(Listed(raw)));
         QStringList files;
         for (const CommandLineJob& job : jobs) {
             files << job.file;
