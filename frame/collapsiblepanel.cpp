@@ -1,6 +1,7 @@
 #include "frame/collapsiblepanel.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QFrame>
 #include <QScreen>
 #include <QToolButton>
