@@ -1,11 +1,11 @@
 #include "frame/collapsiblepanel.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QFrame>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 CollapsiblePanel::CollapsiblePanel(QWidget* body, const QString& caption, const QIcon& icon, QWidget* parent)
     : QWidget(parent)
