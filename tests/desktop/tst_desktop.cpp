@@ -347,7 +347,9 @@ private slots:
         QVERIFY(program.waitForStarted());
         const QStringList search = {QStringLiteral("search"), QStringLiteral("--pid"), QString::number(program.processId()),
                                     QStringLiteral("--name"), QStringLiteral("^Vextrane$")};
-        QTRY_VERIFY_WITH_TIMEOUT(!Run(QStringLiteral("xdotool"), search).trimmed().isEmpty(), 20000);
+        // Once seen, seen: a search that meets a window as it goes may come back empty.
+        bool shown = false;
+        QTRY_VERIFY_WITH_TIMEOUT(shown = shown || !Run(QStringLiteral("xdotool"), search).trimmed().isEmpty(), 20000);
         QProcess second;
         env.insert(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("vextrane-test-7_TIME4242"));
         second.setProcessEnvironment(env);
@@ -362,7 +364,8 @@ private slots:
             return said;
         };
         QString said;
-        QTRY_VERIFY2_WITH_TIMEOUT((said = startupIds()).contains("\"vextrane-test-7_TIME4242\""), qPrintable(said), 10000);
+        bool found = false;
+        QTRY_VERIFY2_WITH_TIMEOUT((found = found || (said = startupIds()).contains("\"vextrane-test-7_TIME4242\"")), qPrintable(said), 10000);
     }
 
     // A maximised window hidden by the icon, to the task bar or into the notification area,
