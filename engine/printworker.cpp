@@ -141,10 +141,10 @@ void ReportJobError(const JobRun& run, uint32_t code, const QString& operation)
 bool FailBeforeTransfer(JobRun& run, const QString& operation)
 {
     const uint32_t code = GetLastPlatformError();
-    const QString text = PlatformErrorText(code);
-    const char* call = FailedCall(code);
-    run.spooler->ClosePrinter(run.printer);
-    SetLastPlatformError(code, text, call);
+    {
+        const KeepLastError keep;
+        run.spooler->ClosePrinter(run.printer);
+    }
     ReportJobError(run, code, operation);
     SendJobNotify(run.receiver, JOB_FINISHED, -1);
     return false;

@@ -84,25 +84,6 @@ void SetLastTransferError(http_t* http, const char* call)
         SetLastCupsError(call, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE);
 }
 
-// Keeps the thread's last error across clean-up calls that set their own.
-class KeepLastError {
-public:
-    KeepLastError()
-        : m_code(GetLastPlatformError())
-        , m_text(PlatformErrorText(m_code))
-        , m_call(FailedCall(m_code))
-    {
-    }
-    ~KeepLastError() { SetLastPlatformError(m_code, m_text, m_call); }
-    KeepLastError(const KeepLastError&) = delete;
-    KeepLastError& operator=(const KeepLastError&) = delete;
-
-private:
-    uint32_t m_code;
-    QString m_text;
-    const char* m_call;
-};
-
 constexpr qsizetype kSendSize = 256 * 1024;
 
 // Hands the gathered bytes to CUPS; false with the last error set when the server refuses them.

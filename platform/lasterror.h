@@ -28,3 +28,22 @@ QString PlatformCodeName(uint32_t code);
 // The platform's text for a code; the thread's stored text when the code is its last error.
 // Empty when the platform has none.
 QString PlatformErrorText(uint32_t code);
+
+// Keeps the thread's last error (code, text and call) across clean-up calls that set their own.
+class KeepLastError {
+public:
+    KeepLastError()
+        : m_code(GetLastPlatformError())
+        , m_text(PlatformErrorText(m_code))
+        , m_call(FailedCall(m_code))
+    {
+    }
+    ~KeepLastError() { SetLastPlatformError(m_code, m_text, m_call); }
+    KeepLastError(const KeepLastError&) = delete;
+    KeepLastError& operator=(const KeepLastError&) = delete;
+
+private:
+    uint32_t m_code;
+    QString m_text;
+    const char* m_call;
+};
