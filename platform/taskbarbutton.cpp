@@ -49,17 +49,8 @@ void SetTaskbarButton(QWidget* window, bool show)
     if (netWmState == XCB_ATOM_NONE || skipTaskbar == XCB_ATOM_NONE)
         return;
     if (Managed(c, id)) {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = id;
-        event.type = netWmState;
-        event.data.data32[0] = show ? 0 : 1; // _NET_WM_STATE_REMOVE / _ADD
-        event.data.data32[1] = skipTaskbar;
-        event.data.data32[3] = 1;            // from an application
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
+        // _NET_WM_STATE_REMOVE / _ADD, the state, none, and from an application.
+        X11SendToWindowManager(c, id, netWmState, {show ? 0u : 1u, skipTaskbar, 0, 1});
     } else {
         std::vector<xcb_atom_t> atoms = AtomList(c, id, netWmState);
         std::erase(atoms, skipTaskbar);
@@ -80,15 +71,7 @@ void MinimizeToTaskbar(QWidget* window)
         window->showMinimized();
         return;
     }
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = xcb_window_t(window->winId());
-    event.type = changeState;
-    event.data.data32[0] = 3; // IconicState
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
+    X11SendToWindowManager(c, xcb_window_t(window->winId()), changeState, {3}); // IconicState
     xcb_flush(c);
 }
 

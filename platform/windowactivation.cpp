@@ -51,18 +51,8 @@ bool ActivateOnX11(QWidget* window, const QByteArray& id)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, startupId, utf8, 8, uint32_t(id.size()), id.constData());
     EndLaunchFeedback(c, w, id);
     const xcb_atom_t active = X11Atom(c, "_NET_ACTIVE_WINDOW");
-    if (active != XCB_ATOM_NONE) {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = w;
-        event.type = active;
-        event.data.data32[0] = 1; // from an application
-        event.data.data32[1] = StartupTime(id);
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&event));
-    }
+    if (active != XCB_ATOM_NONE)
+        X11SendToWindowManager(c, w, active, {1, StartupTime(id)}); // from an application, at the user's time
     xcb_flush(c);
     return true;
 }
