@@ -200,13 +200,18 @@ WaitOptions TakeWaitOptions(std::vector<std::string>& args)
     return options;
 }
 
-void AddActivationToken(std::vector<std::string>& args)
+std::string ActivationToken()
 {
     const char* token = std::getenv("XDG_ACTIVATION_TOKEN");
     if (!token || !*token)
         token = std::getenv("DESKTOP_STARTUP_ID");
-    if (token && *token && !args.empty())
-        args.insert(args.begin() + 1, kActivationOption + std::string(token));
+    return token ? token : "";
+}
+
+void AddActivationToken(std::vector<std::string>& args)
+{
+    if (const std::string token = ActivationToken(); !token.empty() && !args.empty())
+        args.insert(args.begin() + 1, kActivationOption + token);
 }
 
 std::string ActivationTokenOf(const std::vector<std::string>& args)

@@ -61,6 +61,8 @@ WaitOptions TakeWaitOptions(std::vector<std::string>& args);
 // so that the running instance may raise its window with it; an instance that does not know the
 // option reads past it.
 inline constexpr char kActivationOption[] = "--activation-token=";
+// This process's token; empty when the desktop gave none.
+std::string ActivationToken();
 // Adds this process's token to a command line to be forwarded, if it has one.
 void AddActivationToken(std::vector<std::string>& args);
 // The token a forwarded command line carries; empty when none.

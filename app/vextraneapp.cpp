@@ -124,10 +124,8 @@ int RunVextrane(int argc, char** argv)
     }
     if (checker->FirstInstanceRunning()) {
         QStringList forwarded = DecodedArguments(argc, argv);
-        std::vector<std::string> token(1);
-        AddActivationToken(token);
-        if (token.size() > 1)
-            forwarded.insert(1, QString::fromStdString(token[1]));
+        if (const std::string token = ActivationToken(); !token.empty())
+            forwarded.insert(1, QString::fromStdString(kActivationOption + token));
         const instance::ForwardResult result = checker->ForwardCommandLine(forwarded);
         if (instance::EndsAfterForward(result))
             return instance::ExitStatusAfterForward(result);
